@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+class QMenu;
+class QSystemTrayIcon;
+
+// A notification-area icon that shows a short text (a value) instead of a
+// picture. Where the desktop has no notification area it stays hidden and
+// the program goes on without it.
+class TextTrayIcon : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TextTrayIcon(QObject* parent = nullptr);
+    ~TextTrayIcon() override;
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+
+    QString hint() const { return hint_; }
+    void setHint(const QString& hint);
+
+    void setColor(const QColor& color);
+    void setMenu(QMenu* menu);
+
+    // The icon is wanted; it shows only where a notification area exists.
+    bool isWanted() const { return wanted_; }
+    void setWanted(bool wanted);
+    // Whether the icon is on screen now.
+    bool isShown() const;
+
+    void showBalloon(const QString& title, const QString& message);
+
+Q_SIGNALS:
+    void clicked();
+
+private:
+    void redraw();
+
+    QSystemTrayIcon* icon_;
+    QString text_;
+    QString hint_;
+    QColor color_ = Qt::black;
+    bool wanted_ = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Where the program keeps its shared data and its settings.
+namespace DataFolders {
+
+// The folder shared by every account of the machine: VENTARO_DATA_DIR when
+// set, /var/lib/Norvane/Ventaro for root, else $XDG_DATA_HOME/Norvane/Ventaro.
+// Ends with a "/". Not created here.
+QString commonDataDir();
+
+// The folder of the running program, ending with a "/".
+QString programDir();
+
+// The settings file of this account (honours XDG_CONFIG_HOME).
+QString settingsFile();
+
+} // namespace DataFolders

@@ -1,0 +1,14 @@
+#pragma once
+
+class Clock;
+class HidBackend;
+class Prompts;
+class Shell;
+
+// The operating-system facilities handed to the windows at construction.
+struct Platform {
+    Clock* clock = nullptr;
+    HidBackend* hid = nullptr;
+    Prompts* prompts = nullptr;
+    Shell* shell = nullptr;
+};

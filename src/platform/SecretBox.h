@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Protects secrets that must be sent again (account passwords) so that any
+// account of this machine can read them back and no other machine can.
+namespace SecretBox {
+
+QByteArray protect(const QString& secret);
+// Empty optional when the bytes were not protected on this machine, or were
+// altered.
+std::optional<QString> unprotect(const QByteArray& sealed);
+
+} // namespace SecretBox

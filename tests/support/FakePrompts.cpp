@@ -1,0 +1,27 @@
+#include "FakePrompts.h"
+
+void FakePrompts::message(Icon icon, const QString& title, const QString& text) {
+    shown_.append({icon, title, text});
+}
+
+Prompts::Answer FakePrompts::confirm(const QString& title, const QString& text) {
+    shown_.append({Icon::Question, title, text});
+    return answers_.isEmpty() ? Answer::Cancel : answers_.dequeue();
+}
+
+QString FakePrompts::saveFileName(const QString& title, const QString&, const QString&) {
+    shown_.append({Icon::Question, title, QString()});
+    return fileNames_.isEmpty() ? QString() : fileNames_.dequeue();
+}
+
+QString FakePrompts::openFileName(const QString& title, const QString&, const QString&) {
+    shown_.append({Icon::Question, title, QString()});
+    return fileNames_.isEmpty() ? QString() : fileNames_.dequeue();
+}
+
+QStringList FakePrompts::texts() const {
+    QStringList all;
+    for (const Shown& s : shown_)
+        all.append(s.text);
+    return all;
+}
