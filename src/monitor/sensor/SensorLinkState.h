@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Reading.h"
+
+class HidDevice;
+
+// The sensor link's state, owned by the main window and shared by the
+// pipeline, the device selection and the acquisition.
+struct SensorLinkState {
+    Lettura lettura;
+    HidDevice* DispositivoCorrente = nullptr;
+    bool ModelloRH = true;
+    quint16 VersioneDispositivo = 0;
+    bool PrimoDato = true;
+    int LettureDaIgnorare = 0;
+};
