@@ -9,6 +9,7 @@
 // account of this machine can read them back and no other machine can.
 namespace SecretBox {
 
+// Throws std::runtime_error when the machine has no id to derive the key from.
 QByteArray protect(const QString& secret);
 // Empty optional when the bytes were not protected on this machine, or were
 // altered.

@@ -4,12 +4,14 @@
 #include "platform/DataFolders.h"
 #include "platform/SecretBox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QSettings>
 
-QString SettingsStore::keyPath() { return QStringLiteral("Software\\Norvane\\Ventaro"); }
+QString SettingsStore::keyPath() {
+    return QStringLiteral("Software\\Norvane\\Ventaro");
+}
 
 SettingsStore::SettingsStore()
     : SettingsStore(DataFolders::settingsFile()) {}
@@ -45,9 +47,13 @@ void SettingsStore::ScriviIntero(const QString& name, int value) const {
 SettingsStore::Key::Key(std::unique_ptr<QSettings> settings)
     : settings_(std::move(settings)) {}
 
-SettingsStore::Key::~Key() { settings_->sync(); }
+SettingsStore::Key::~Key() {
+    settings_->sync();
+}
 
-bool SettingsStore::Key::contains(const QString& name) const { return settings_->contains(name); }
+bool SettingsStore::Key::contains(const QString& name) const {
+    return settings_->contains(name);
+}
 
 void SettingsStore::Key::reportWrongType(const QString& name, const char* expected) {
     WriteLog(QStringLiteral("Setting %1 ignored: not %2").arg(name, QLatin1String(expected)));
@@ -86,8 +92,9 @@ std::optional<int> SettingsStore::Key::readInt(const QString& name) {
 std::optional<QString> SettingsStore::Key::readText(const QString& name) {
     if (!contains(name))
         return std::nullopt;
+    // Numbers are texts too: the file does not tell them apart.
     const QVariant value = settings_->value(name);
-    if (value.typeId() != QMetaType::QString) {
+    if (value.typeId() == QMetaType::QByteArray || !value.canConvert<QString>()) {
         reportWrongType(name, "a text");
         return std::nullopt;
     }
@@ -122,7 +129,9 @@ void SettingsStore::Key::writeBool(const QString& name, bool value) {
     settings_->setValue(name, value ? 1 : 0);
 }
 
-void SettingsStore::Key::writeInt(const QString& name, int value) { settings_->setValue(name, value); }
+void SettingsStore::Key::writeInt(const QString& name, int value) {
+    settings_->setValue(name, value);
+}
 
 void SettingsStore::Key::writeText(const QString& name, const QString& value) {
     settings_->setValue(name, value);
@@ -132,11 +141,20 @@ void SettingsStore::Key::writeBytes(const QString& name, const QByteArray& value
     settings_->setValue(name, value);
 }
 
+// A secret that cannot be protected on this machine is not stored at all:
+// never in the clear.
 void SettingsStore::Key::writeProtected(const QString& name, const QString& secret) {
-    settings_->setValue(name, SecretBox::protect(secret));
+    try {
+        settings_->setValue(name, SecretBox::protect(secret));
+    } catch (const std::runtime_error& error) {
+        WriteLog(
+            QStringLiteral("Setting %1 not saved: %2").arg(name, QString::fromUtf8(error.what())));
+    }
 }
 
-void SettingsStore::Key::remove(const QString& name) { settings_->remove(name); }
+void SettingsStore::Key::remove(const QString& name) {
+    settings_->remove(name);
+}
 
 bool SettingsStore::Key::sync() {
     settings_->sync();
