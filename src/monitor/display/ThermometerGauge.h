@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
+
+class QPainter;
 
 // A thermometer: a scale with steps, a filled column up to the value, and a
 // minimum and a maximum peak marker that follow the value outwards.
@@ -31,12 +34,25 @@ public:
     double peakMaximum() const { return peakMaximum_; }
     void setPeaks(double minimum, double maximum);
 
+    QColor columnColor() const { return columnColor_; }
+    void setColumnColor(const QColor& color);
+    // The empty part of the tube above the column.
+    QColor tubeColor() const { return tubeColor_; }
+    void setTubeColor(const QColor& color);
+
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Parts;
+    Parts measureParts() const;
+    double levelOf(const Parts& parts, double value) const;
+    void paintScale(QPainter& painter, const Parts& parts) const;
+    void paintTube(QPainter& painter, const Parts& parts) const;
+    void paintPeaks(QPainter& painter, const Parts& parts) const;
+
     QString caption_;
     double value_ = 0;
     double minimum_ = 0;
@@ -45,4 +61,6 @@ private:
     double step_ = 20;
     double peakMinimum_ = 0;
     double peakMaximum_ = 100;
+    QColor columnColor_ = Qt::red;
+    QColor tubeColor_ = Qt::white;
 };
