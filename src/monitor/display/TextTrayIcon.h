@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPixmap>
 #include <QString>
 
 class QMenu;
@@ -23,6 +24,9 @@ public:
     QString hint() const { return hint_; }
     void setHint(const QString& hint);
 
+    // The colour behind the text; the text is black or white, whichever
+    // reads better on it.
+    QColor color() const { return color_; }
     void setColor(const QColor& color);
     void setMenu(QMenu* menu);
 
@@ -33,6 +37,10 @@ public:
     bool isShown() const;
 
     void showBalloon(const QString& title, const QString& message);
+
+    // The icon's picture: text in bold, as large as fits, on a square of
+    // the given colour with transparent corners.
+    static QPixmap renderText(const QString& text, const QColor& color, int size);
 
 Q_SIGNALS:
     void clicked();
