@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QListView>
-#include <QStringList>
+#include "LineListView.h"
 
 class MemoLineModel;
 
 // The measurement memo: a read-only, virtualised view over a compact store
 // of text lines, so that a week of readings stays small and quick.
-class MeasurementMemo : public QListView {
+class MeasurementMemo : public LineListView {
     Q_OBJECT
 
 public:
@@ -19,7 +18,12 @@ public:
     QString line(int index) const;
     // All lines joined with CR LF, each line ended by one.
     QString text() const;
+    // The same text in UTF-8, shared with the store rather than copied.
+    QByteArray utf8Text() const;
 
 private:
+    void followNewLines();
+
     MemoLineModel* model_;
+    bool atBottom_ = true;
 };

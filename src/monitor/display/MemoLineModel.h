@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <vector>
+
+// Text lines kept as one UTF-8 buffer in the layout of the log file (every
+// line ended by CR LF) plus the start offset of each line. A week of one line
+// a second costs about 40 bytes a line, appending is amortised constant time,
+// and the whole text is the buffer itself, ready to be written out.
+class MemoLineModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    explicit MemoLineModel(QObject* parent = nullptr);
+
+    void appendLine(const QString& line);
+    void clear();
+    int lineCount() const { return static_cast<int>(starts_.size()); }
+    // An index outside the lines gives an empty text.
+    QString line(int index) const;
+    // All lines, each ended by CR LF, in UTF-8.
+    QByteArray utf8Text() const { return text_; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QByteArray text_;
+    std::vector<qsizetype> starts_;
+};
