@@ -1,0 +1,204 @@
+#include "TEsciForm.h"
+
+#include "ExitPasswordRules.h"
+#include "monitor/shell/lang/SiLang.h"
+#include "monitor/shell/log/DiagnosticLog.h"
+#include "monitor/shell/settings/SettingsStore.h"
+#include "platform/Prompts.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+TranslationTable ExitFormTable() {
+    QString error;
+    if (auto table = TranslationTable::fromFile(QStringLiteral(":/lang/TEsciForm.json"), &error))
+        return std::move(*table);
+    WriteLog(error);
+    return {};
+}
+
+QPushButton* NewButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    // Enter in the password edit must not pick an action for the user.
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TEsciForm::TEsciForm(SettingsStore& store, Prompts& prompts, GestioneLingua& lingua,
+                     QWidget* mainWindow)
+    : QDialog(mainWindow)
+    , store_(store)
+    , prompts_(prompts)
+    , mainWindow_(mainWindow) {
+    buildControls();
+    siLang1 = new SiLang(this, ExitFormTable(), &lingua);
+    connect(siLang1, &SiLang::ChangeLanguage, this, &TEsciForm::siLang1ChangeLanguage);
+    connect(btnExit, &QPushButton::clicked, this, &TEsciForm::btnExitClick);
+    connect(btnIcon, &QPushButton::clicked, this, &TEsciForm::btnIconClick);
+    connect(btAnnula, &QPushButton::clicked, this, &TEsciForm::btAnnulaClick);
+    // Only the user's clicks run the rule; setting the box from code does not.
+    connect(ChkExitPassword, &QCheckBox::clicked, this, &TEsciForm::ChkExitPasswordClick);
+    connect(btnReset, &QPushButton::clicked, this, &TEsciForm::btnResetClick);
+    FormCreate();
+}
+
+void TEsciForm::buildControls() {
+    setWindowTitle(QStringLiteral("Sei sicuro di volere uscire?"));
+    btnExit = NewButton(QStringLiteral("btnExit"), QStringLiteral("Esci"), this);
+    btnIcon = NewButton(QStringLiteral("btnIcon"), QStringLiteral("Riduci ad icona"), this);
+    btAnnula = NewButton(QStringLiteral("btAnnula"), QStringLiteral("Annulla"), this);
+    btnReset = NewButton(QStringLiteral("btnReset"), QStringLiteral("Resetta Password"), this);
+    ChkExitPassword = new QCheckBox(QStringLiteral("Chiusura con password"), this);
+    ChkExitPassword->setObjectName(QStringLiteral("ChkExitPassword"));
+    ExitPassword = new QLineEdit(this);
+    ExitPassword->setObjectName(QStringLiteral("ExitPassword"));
+    ExitPassword->setEchoMode(QLineEdit::Password);
+    ExitPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    ExitPassword->setToolTip(QStringLiteral("Inserisci la password per la chiusura"));
+
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(btnExit);
+    actions->addWidget(btnIcon);
+    actions->addWidget(btAnnula);
+    auto* password = new QHBoxLayout;
+    password->addWidget(ChkExitPassword);
+    password->addWidget(ExitPassword);
+    password->addWidget(btnReset);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(actions);
+    layout->addLayout(password);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TEsciForm::setIconSwitches(std::function<bool()> anyIconSwitchOn) {
+    anyIconSwitchOn_ = std::move(anyIconSwitchOn);
+}
+
+void TEsciForm::FormCreate() {
+    UpdateStrings();
+    const auto key = store_.open();
+    if (!key)
+        return;
+    if (const auto on = key->readBool(StoredExitPassword::switchValue()))
+        ChkExitPassword->setChecked(*on);
+    PasswordUscita = StoredExitPassword::read(*key);
+}
+
+void TEsciForm::showEvent(QShowEvent* event) {
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TEsciForm::FormShow() {
+    WriteLog(QStringLiteral("Close form"));
+    ExitPassword->clear();
+    btnIcon->setEnabled(!anyIconSwitchOn_ || anyIconSwitchOn_());
+    placeOverMainWindow();
+}
+
+// The dialog's lower edge lies on the main window's horizontal middle line.
+void TEsciForm::placeOverMainWindow() {
+    if (!mainWindow_)
+        return;
+    const QRect main = mainWindow_->frameGeometry();
+    const QRect own = frameGeometry();
+    move(main.left() + main.width() / 2 - own.width() / 2,
+         main.top() + main.height() / 2 - own.height());
+}
+
+void TEsciForm::done(int result) {
+    if (isVisible())
+        FormClose();
+    QDialog::done(result);
+}
+
+void TEsciForm::FormClose() {
+    const QString typed = ExitPassword->text();
+    // The clear text has no use once the dialog is closed.
+    ExitPassword->clear();
+    const auto key = store_.open();
+    if (!key)
+        return;
+    const bool on = ChkExitPassword->isChecked();
+    key->writeBool(StoredExitPassword::switchValue(), on);
+    if (ExitPasswordRules::StoreOnClose(on, PasswordUscita, typed))
+        PasswordUscita = StoredExitPassword::store(*key, typed);
+}
+
+void TEsciForm::btnExitClick() {
+    if (!ExitPasswordRules::ExitAllowed(ChkExitPassword->isChecked(), PasswordUscita,
+                                        ExitPassword->text())) {
+        inform(strsWrongPasswordApp);
+        return;
+    }
+    uscitaConfermata_ = true;
+    WriteLog(QStringLiteral("Close btn"));
+    accept();
+}
+
+void TEsciForm::btnIconClick() {
+    emit minimiseRequested();
+}
+
+void TEsciForm::btAnnulaClick() {
+    reject();
+}
+
+void TEsciForm::ChkExitPasswordClick(bool checked) {
+    using ExitPasswordRules::SwitchChange;
+    switch (ExitPasswordRules::JudgeSwitchChange(PasswordUscita, ExitPassword->text())) {
+    case SwitchChange::NoPassword:
+        inform(strsNoPassword);
+        ChkExitPassword->setChecked(!checked);
+        break;
+    case SwitchChange::WrongPassword:
+        ChkExitPassword->setChecked(!checked);
+        inform(strsWrongPasswordPref);
+        break;
+    case SwitchChange::Stands:
+        break;
+    }
+}
+
+void TEsciForm::btnResetClick() {
+    if (!ExitPasswordRules::ResetAllowed(PasswordUscita, ExitPassword->text())) {
+        inform(strsWrongPasswordReset);
+        return;
+    }
+    WriteLog(QStringLiteral("Reset close pwd"));
+    PasswordUscita = {};
+    ExitPassword->clear();
+    ChkExitPassword->setChecked(false);
+    const auto key = store_.open();
+    if (key && key->contains(StoredExitPassword::passwordValue()))
+        key->remove(StoredExitPassword::passwordValue());
+}
+
+void TEsciForm::siLang1ChangeLanguage() {
+    UpdateStrings();
+}
+
+void TEsciForm::UpdateStrings() {
+    strsNoPassword = siLang1->message(QStringLiteral("strsNoPassword"));
+    strsWrongPasswordApp = siLang1->message(QStringLiteral("strsWrongPasswordApp"));
+    strsWrongPasswordPref = siLang1->message(QStringLiteral("strsWrongPasswordPref"));
+    strsWrongPasswordReset = siLang1->message(QStringLiteral("strsWrongPasswordReset"));
+}
+
+void TEsciForm::inform(const QString& text) {
+    QString title = siLang1->text(TableSection::Dialogs, QStringLiteral("Information"));
+    if (title.isEmpty())
+        title = QCoreApplication::applicationName();
+    prompts_.message(Prompts::Icon::Information, title, text);
+}
