@@ -196,8 +196,10 @@ void TEsciForm::UpdateStrings() {
     strsWrongPasswordReset = siLang1->message(QStringLiteral("strsWrongPasswordReset"));
 }
 
+// Titled like every message box of the program where the table names them,
+// with the program's name where it does not.
 void TEsciForm::inform(const QString& text) {
-    QString title = siLang1->text(TableSection::Dialogs, QStringLiteral("Information"));
+    QString title = siLang1->text(TableSection::Dialogs, QStringLiteral("mtInformation"));
     if (title.isEmpty())
         title = QCoreApplication::applicationName();
     prompts_.message(Prompts::Icon::Information, title, text);
