@@ -1,0 +1,30 @@
+#include "MainWidgets.h"
+#include "RibbonKit.h"
+#include "WindowAreas.h"
+
+#include <QTimer>
+
+namespace {
+
+QTimer* newTimer(QObject* owner, const char* name, int interval) {
+    auto* timer = Named(new QTimer(owner), name);
+    timer->setInterval(interval);
+    return timer;
+}
+
+} // namespace
+
+void BuildTimers(QObject* form, MainWidgets& w) {
+    w.Timer1 = newTimer(form, "Timer1", 1000);
+    w.TimerAttesaAllarme = newTimer(form, "TimerAttesaAllarme", 3600000);
+    // Their periods come from the autosave period and the regular e-mail
+    // schedule.
+    w.TimerAutoSave = newTimer(form, "TimerAutoSave", 0);
+    w.TimerEmailFunzionamRegolare = newTimer(form, "TimerEmailFunzionamRegolare", 0);
+    // The first check comes soon after the start, the later ones weekly.
+    w.TimerAutoUpdate = newTimer(form, "TimerAutoUpdate", 2000);
+    w.TimerProgressBarLogin = newTimer(form, "TimerProgressBarLogin", 100);
+
+    // The alarm actions are re-armed every hour from the start.
+    w.TimerAttesaAllarme->start();
+}
