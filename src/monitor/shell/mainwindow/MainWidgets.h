@@ -1,31 +1,32 @@
 #pragma once
 
-class ColorSelector;
-class MeasurementMemo;
-class OfficeStatusBar;
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QCPGraph;
-class QCPTextElement;
-class QCustomPlot;
-class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QSlider;
-class QTabWidget;
-class QTimer;
-class QToolButton;
-class QWidget;
-class RoundLed;
-class StatusShape;
-class TextTrayIcon;
-class ThermometerGauge;
+// Every user of the struct works with its members, so their classes come
+// with it.
+#include "ColorSelector.h"
+#include "OfficeStatusBar.h"
+#include "RoundLed.h"
+#include "StatusShape.h"
+#include "monitor/display/MeasurementMemo.h"
+#include "monitor/display/TextTrayIcon.h"
+#include "monitor/display/ThermometerGauge.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <qcustomplot.h>
 
 // Every named element of the main window. Each object's objectName is its
 // member's name, which is also its identifier in the translation table. The
