@@ -1,1 +1,36 @@
-int main() { return 0; }
+#include "monitor/shell/MonitorApp.h"
+#include "monitor/shell/TMainForm.h"
+#include "monitor/shell/VentaroApplication.h"
+#include "monitor/shell/WidgetPrompts.h"
+#include "platform/Clock.h"
+#include "platform/HidBackend.h"
+#include "platform/SignalWatcher.h"
+#include "platform/XdgShell.h"
+
+#include <QSessionManager>
+
+int main(int argc, char** argv) {
+    VentaroApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Ventaro and Temperature Monitor"));
+    app.setOrganizationName(QStringLiteral("Norvane"));
+    // Hidden in the notification area the program has no window, yet runs.
+    app.setQuitOnLastWindowClosed(false);
+
+    SystemClock clock;
+    WidgetPrompts prompts;
+    XdgShell shell;
+    app.setPrompts(&prompts);
+    MonitorApp monitor({&clock, nullptr, &prompts, &shell});
+    const bool shown = monitor.start();
+
+    TMainForm& form = monitor.mainForm();
+    QObject::connect(&form, &TMainForm::ended, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager&) { form.EndSession(); });
+    SignalWatcher stopRequests;
+    QObject::connect(&stopRequests, &SignalWatcher::terminateRequested, &form,
+                     &TMainForm::EndSession);
+    if (shown)
+        form.show();
+    return app.exec();
+}

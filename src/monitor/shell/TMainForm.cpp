@@ -1,0 +1,282 @@
+#include "TMainForm.h"
+
+#include "BuildSettings.h"
+#include "HelpActions.h"
+#include "exit/TEsciForm.h"
+#include "lang/GestioneLingua.h"
+#include "lang/Languages.h"
+#include "lang/SiLang.h"
+#include "log/DiagnosticLog.h"
+#include "mainwindow/MainWindowBuilder.h"
+#include "mainwindow/OfficeStatusBar.h"
+#include "mainwindow/RoundLed.h"
+#include "monitor/display/TextTrayIcon.h"
+#include "monitor/display/ThermometerGauge.h"
+#include "monitor/display/TrayPresence.h"
+#include "monitor/sensor/ReadingPipeline.h"
+#include "platform/Clock.h"
+#include "platform/DataFolders.h"
+#include "settings/MainSettings.h"
+#include "settings/SettingsStore.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSlider>
+#include <QSysInfo>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+QString logBool(bool value) {
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+// The kernel's version as major.minor.build, the closest match to the
+// system version the log has always carried.
+QString systemVersion() {
+    const auto match = QRegularExpression(QStringLiteral("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?"))
+                           .match(QSysInfo::kernelVersion());
+    if (!match.hasMatch())
+        return QStringLiteral("0.0.0");
+    const QString build = match.captured(3).isEmpty() ? QStringLiteral("0") : match.captured(3);
+    return match.captured(1) + QLatin1Char('.') + match.captured(2) + QLatin1Char('.') + build;
+}
+
+TranslationTable mainTable() {
+    QString error;
+    auto table = TranslationTable::fromFile(QStringLiteral(":/lang/TMainForm.json"), &error);
+    if (!table)
+        qWarning("%s", qPrintable(error));
+    return table.value_or(TranslationTable());
+}
+
+} // namespace
+
+TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLingua& lingua,
+                     QWidget* parent)
+    : QMainWindow(parent)
+    , platform_(platform)
+    , store_(store)
+    , lingua_(lingua)
+    , w_(BuildMainWindow(this, *platform.clock)) {
+    setObjectName(QStringLiteral("TMainForm"));
+    siLang1_ = new SiLang(this, mainTable(), &lingua_);
+    settings_ = new MainSettings(w_, store_, this);
+    pipeline_ = new ReadingPipeline(w_, sensor_, strings_, *platform.clock, this);
+    tray_ = new TrayPresence(
+        {this, w_.TextTrayTemp, w_.TextTrayRH, w_.CheckTempTrayIcon, w_.CheckRHTrayIcon,
+         w_.ChkAvviaRidotto, w_.MostraFinestra1, w_.NascondiFinestra1},
+        store_, [this] { return settings_->LetturaImpostazioni(); }, this);
+    help_ = new HelpActions(
+        *platform.shell, *platform.prompts, strings_, [this] { return lingua_.activeLanguage(); },
+        this);
+    wireControls();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::wireControls() {
+    connect(w_.ExitBtn, &QAbstractButton::clicked, this, &TMainForm::ExitBtnClick);
+    connect(w_.Esci1, &QAction::triggered, this, &TMainForm::ExitBtnClick);
+    connect(w_.cmdLingua, &QComboBox::currentIndexChanged, this, &TMainForm::cmdLinguaChange);
+    connect(w_.ChkAutoUpdate, &QAbstractButton::clicked, this, &TMainForm::ChkAutoUpdateClick);
+    connect(w_.TrackBarRitardo, &QSlider::valueChanged, this, &TMainForm::TrackBarRitardoChange);
+    connect(w_.TrackBarCalib, &QSlider::valueChanged, this, &TMainForm::TrackBarCalibChange);
+    connect(w_.AdvGlowManuale, &QAbstractButton::clicked, help_, &HelpActions::Guida1Click);
+    connect(w_.AdvBtnGuida, &QAbstractButton::clicked, help_, &HelpActions::Guidainlinea1Click);
+    connect(w_.AdvBtnEmail, &QAbstractButton::clicked, help_, &HelpActions::Contatti1Click);
+    connect(w_.AdvBtnWeb, &QAbstractButton::clicked, help_, &HelpActions::AdvBtnWebClick);
+    connect(siLang1_, &SiLang::ChangeLanguage, this, [this] {
+        UpdateStrings();
+        w_.vrThermoMeterTemp->update();
+        w_.vrThermoMeterRH->update();
+    });
+    for (const auto& [button, name] :
+         {std::pair{w_.MostraPopUp, "popup"}, std::pair{w_.chkTemp, "grafico_temp"},
+          std::pair{w_.chkRH, "grafico_RH"}, std::pair{w_.AsseVertAutomatico, "AsseV_auto"},
+          std::pair{w_.AsseOrizAutomatico, "AsseO_auto"}})
+        settings_->storeOnClick(button, QString::fromLatin1(name));
+    settings_->followUps().applyIconToggles = [this] { tray_->AggiornaIconeTray(); };
+}
+
+bool TMainForm::TextTrayTempStartup() {
+    QLocale::setDefault(QLocale::c());
+    const QDateTime now = platform_.clock->now();
+    InitLog({QLatin1Char('[') + RunNumber(now.time()) + QStringLiteral("] "),
+             DataFolders::programDir() + QStringLiteral("Ventaro.log"), platform_.clock});
+    WriteLog(QStringLiteral("Startup"));
+    settings_->readStartupValues();
+    tray_->AggiornaIconeTray();
+    // Never hidden without an icon to come back through.
+    startsVisible_ = !(w_.ChkAvviaRidotto->isChecked() && tray_->anyIconShown());
+    tray_->setMenuForShownWindow(startsVisible_);
+    WriteLog(startsVisible_ ? QStringLiteral("visible form") : QStringLiteral("hidden form"));
+    return startsVisible_;
+}
+
+void TMainForm::FormCreate() {
+    WriteLog(QStringLiteral("Starting app - show=") + logBool(startsVisible_));
+    WriteLog(QStringLiteral("App vers ") + QString::fromLatin1(Build::Version));
+    WriteLog(QStringLiteral("dir ") + QDir::currentPath());
+    WriteLog(QStringLiteral("win ") + systemVersion());
+    UpdateStrings();
+    w_.AdvToolBarPager1->setCurrentIndex(0);
+    sensor_.DispositivoCorrente = nullptr;
+    centreOnScreen();
+    setInitialState();
+    settings_->LeggiImpostazioni();
+    w_.ColorTemp->setColor(w_.Series1->pen().color());
+    w_.ColorRH->setColor(w_.Series2->pen().color());
+    WriteLog(QStringLiteral("App started"));
+}
+
+void TMainForm::setInitialState() {
+    sensor_.lettura.UnitaTemp = QStringLiteral("°C");
+    sensor_.PrimoDato = true;
+    w_.AdvOfficeStatusBar1->setProgressMaximum(w_.TrackBarRitardo->value());
+    TrackBarRitardoChange();
+    w_.vrThermoMeterRH->setScale(0, 100);
+    w_.vrThermoMeterRH->setSteps(5, 20);
+    w_.vrThermoMeterRH->setValue(0);
+    w_.vrThermoMeterRH->setPeaks(0, 100);
+    w_.vrThermoMeterTemp->setScale(0, 60);
+    w_.vrThermoMeterTemp->setSteps(2.5, 10);
+    w_.vrThermoMeterTemp->setValue(0);
+    w_.vrThermoMeterTemp->setPeaks(0, 60);
+    w_.TextTrayTemp->setText(QStringLiteral("OF"));
+    w_.TextTrayRH->setText(QStringLiteral("OF"));
+    w_.CheckRHTrayIcon->setEnabled(false);
+    w_.TextTrayRH->setWanted(false);
+}
+
+void TMainForm::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);
+}
+
+void TMainForm::HidCtlDeviceData(HidDevice* device, quint8 reportId, const quint8* bytes,
+                                 quint16 size) {
+    pipeline_->HidCtlDeviceData(device, reportId, bytes, size);
+}
+
+void TMainForm::EndSession() {
+    ending_ = true;
+    Q_EMIT ended();
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Coming back from the notification area cancels a pending exit.
+    if (exitDialog_ && exitDialog_->isVisible())
+        exitDialog_->reject();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_->minimisesToTray())
+        QTimer::singleShot(0, tray_, &TrayPresence::TextTrayTempMinimizeToTray);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (ending_) {
+        event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+    Q_EMIT ended();
+}
+
+bool TMainForm::FormCloseQuery() {
+    bool confirmed = false;
+    if (exitDialog_) {
+        exitDialog_->exec();
+        confirmed = exitDialog_->UscitaConfermata();
+    }
+    WriteLog(QStringLiteral("canCloseQuery: ") + logBool(confirmed));
+    return confirmed;
+}
+
+void TMainForm::FormClose() {
+    settings_->SalvaImpostazioni();
+    if (salvaImpostazioniAllarme_)
+        salvaImpostazioniAllarme_();
+    WriteLog(QStringLiteral("Exit"));
+}
+
+void TMainForm::ExitBtnClick() {
+    close();
+}
+
+void TMainForm::UpdateStrings() {
+    strings_.UpdateStrings([this](const QString& id) { return siLang1_->message(id); });
+}
+
+void TMainForm::cmdLinguaChange(int index) {
+    const int language = LanguageForSelectorIndex(index);
+    const QStringList values{w_.LblTemp->text(), w_.LblRH->text(), w_.LblDP->text(),
+                             w_.LbLTP->text()};
+    WriteLog(LanguageLogLine(language));
+    lingua_.setActiveLanguage(language);
+    w_.vrThermoMeterTemp->setCaption(strings_.strsTemp);
+    w_.vrThermoMeterRH->setCaption(strings_.strsUmi);
+    // The tables carry the designed texts of labels that show values and
+    // states; show the current ones again.
+    w_.LblTemp->setText(values[0]);
+    w_.LblRH->setText(values[1]);
+    w_.LblDP->setText(values[2]);
+    w_.LbLTP->setText(values[3]);
+    showStateTexts();
+}
+
+void TMainForm::showStateTexts() {
+    const bool acquiring = w_.RDbutton->text() == QStringLiteral("Stop");
+    QString state = strings_.strsStatoDisconnesso;
+    if (acquiring)
+        state = strings_.strsStatoInFunz;
+    else if (w_.iLedPortOpen->isOn())
+        state = strings_.strsStatoConnesso;
+    w_.AdvOfficeStatusBar1->setPanelText(0, state);
+    w_.RDbutton->setToolTip(acquiring ? strings_.strsStopAcq : strings_.strsStartAcq);
+    TrackBarRitardoChange();
+    TrackBarCalibChange();
+}
+
+void TMainForm::ChkAutoUpdateClick() {
+    if (!settings_->LetturaImpostazioni())
+        store_.ScriviBool(QStringLiteral("AutoUpdate"), w_.ChkAutoUpdate->isChecked());
+}
+
+void TMainForm::TrackBarRitardoChange() {
+    const int seconds = w_.TrackBarRitardo->value();
+    w_.LblRitardo->setText(QString::number(seconds));
+    QString hint = QStringLiteral("[ ");
+    if (seconds >= 60)
+        hint += QString::number(seconds / 60) + QStringLiteral(" minuti e ");
+    hint += QString::number(seconds % 60) + QStringLiteral(" secondi ]");
+    w_.LblRitardo->setToolTip(hint);
+    w_.Label18->setToolTip(hint);
+}
+
+void TMainForm::TrackBarCalibChange() {
+    w_.LblCal->setText(ShortestDecimal(w_.TrackBarCalib->value() / 10.0) + QStringLiteral("°C"));
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "MainStrings.h"
+#include "mainwindow/MainWidgets.h"
+#include "monitor/sensor/SensorLinkState.h"
+#include "platform/Platform.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class GestioneLingua;
+class HelpActions;
+class MainSettings;
+class ReadingPipeline;
+class SettingsStore;
+class SiLang;
+class TEsciForm;
+class TrayPresence;
+
+// The monitor's main window. It builds its controls and hands them to the
+// rooms that own their behaviour; here only the window's own life remains:
+// start-up, language, showing, resizing and closing.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    TMainForm(const Platform& platform, SettingsStore& store, GestioneLingua& lingua,
+              QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Runs before the window is created: opens the log and decides whether
+    // the window starts shown (true) or hidden in the notification area.
+    bool TextTrayTempStartup();
+    void FormCreate();
+    void setExitDialog(TEsciForm* dialog) { exitDialog_ = dialog; }
+    // Saves the alarm group after the main values at close.
+    void setAlarmSave(std::function<void()> save) { salvaImpostazioniAllarme_ = std::move(save); }
+
+    void HidCtlDeviceData(HidDevice* device, quint8 reportId, const quint8* data, quint16 size);
+    // The desktop session ends or the system asks the program to stop: end
+    // at once, without asking and without saving.
+    void EndSession();
+
+    const MainWidgets& widgets() const { return w_; }
+    SensorLinkState& sensorLink() { return sensor_; }
+    const MainStrings& strings() const { return strings_; }
+    MainSettings& settings() { return *settings_; }
+    ReadingPipeline& pipeline() { return *pipeline_; }
+    TrayPresence& tray() { return *tray_; }
+    bool startsVisible() const { return startsVisible_; }
+
+Q_SIGNALS:
+    // The program is to end now.
+    void ended();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void wireControls();
+    void setInitialState();
+    void centreOnScreen();
+    bool FormCloseQuery();
+    void FormClose();
+    void ExitBtnClick();
+    void UpdateStrings();
+    void cmdLinguaChange(int index);
+    void showStateTexts();
+    void ChkAutoUpdateClick();
+    void TrackBarRitardoChange();
+    void TrackBarCalibChange();
+
+    Platform platform_;
+    SettingsStore& store_;
+    GestioneLingua& lingua_;
+    MainWidgets w_;
+    MainStrings strings_;
+    SensorLinkState sensor_;
+    SiLang* siLang1_;
+    MainSettings* settings_;
+    ReadingPipeline* pipeline_;
+    TrayPresence* tray_;
+    HelpActions* help_;
+    TEsciForm* exitDialog_ = nullptr;
+    std::function<void()> salvaImpostazioniAllarme_;
+    bool startsVisible_ = true;
+    bool ending_ = false;
+};

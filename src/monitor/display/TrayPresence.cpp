@@ -1,0 +1,83 @@
+#include "TrayPresence.h"
+
+#include "TextTrayIcon.h"
+#include "monitor/shell/settings/SettingsStore.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QWidget>
+
+TrayPresence::TrayPresence(const Parts& parts, const SettingsStore& store,
+                           std::function<bool()> isReading, QObject* parent)
+    : QObject(parent)
+    , p_(parts)
+    , store_(store)
+    , isReading_(std::move(isReading)) {
+    connect(p_.CheckTempTrayIcon, &QAbstractButton::clicked, this,
+            &TrayPresence::CheckTempTrayIconClick);
+    connect(p_.CheckRHTrayIcon, &QAbstractButton::clicked, this,
+            &TrayPresence::CheckRHTrayIconClick);
+    connect(p_.MostraFinestra1, &QAction::triggered, this, &TrayPresence::MostraFinestra1Click);
+    connect(p_.NascondiFinestra1, &QAction::triggered, this, &TrayPresence::NascondiFinestra1Click);
+    connect(p_.TextTrayTemp, &TextTrayIcon::clicked, this, &TrayPresence::MostraFinestra1Click);
+    connect(p_.TextTrayRH, &TextTrayIcon::clicked, this, &TrayPresence::MostraFinestra1Click);
+}
+
+void TrayPresence::AggiornaIconeTray() {
+    p_.TextTrayTemp->setWanted(p_.CheckTempTrayIcon->isChecked());
+    p_.TextTrayRH->setWanted(p_.CheckRHTrayIcon->isChecked());
+    minimiseToTray_ = anyIconShown();
+    p_.ChkAvviaRidotto->setEnabled(minimiseToTray_);
+}
+
+bool TrayPresence::anyIconShown() const {
+    return p_.TextTrayTemp->isShown() || p_.TextTrayRH->isShown();
+}
+
+bool TrayPresence::anySwitchOn() const {
+    return p_.CheckTempTrayIcon->isChecked() || p_.CheckRHTrayIcon->isChecked();
+}
+
+// The stored wish is whether the icon is wanted: on a desktop without a
+// notification area no icon shows, and that must not erase the preference.
+void TrayPresence::CheckTempTrayIconClick() {
+    AggiornaIconeTray();
+    if (!isReading_())
+        store_.ScriviBool(QStringLiteral("icona_temp"), p_.TextTrayTemp->isWanted());
+}
+
+void TrayPresence::CheckRHTrayIconClick() {
+    if (!p_.CheckRHTrayIcon->isEnabled())
+        return;
+    AggiornaIconeTray();
+    if (!isReading_())
+        store_.ScriviBool(QStringLiteral("icona_RH"), p_.TextTrayRH->isWanted());
+}
+
+void TrayPresence::MostraFinestra1Click() {
+    QWidget* window = p_.window;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    setMenuForShownWindow(true);
+}
+
+void TrayPresence::NascondiFinestra1Click() {
+    p_.window->showMinimized();
+    TextTrayTempMinimizeToTray();
+    AggiornaIconeTray();
+}
+
+void TrayPresence::TextTrayTempMinimizeToTray() {
+    if (!minimiseToTray_)
+        return;
+    p_.window->hide();
+    setMenuForShownWindow(false);
+}
+
+void TrayPresence::setMenuForShownWindow(bool shown) {
+    p_.MostraFinestra1->setEnabled(!shown);
+    p_.NascondiFinestra1->setEnabled(shown);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+class QAbstractButton;
+class QAction;
+class QWidget;
+class SettingsStore;
+class TextTrayIcon;
+
+// The two notification-area icons, their switches and the window's way into
+// and out of the notification area.
+class TrayPresence : public QObject {
+    Q_OBJECT
+
+public:
+    struct Parts {
+        QWidget* window;
+        TextTrayIcon* TextTrayTemp;
+        TextTrayIcon* TextTrayRH;
+        QAbstractButton* CheckTempTrayIcon;
+        QAbstractButton* CheckRHTrayIcon;
+        QAbstractButton* ChkAvviaRidotto;
+        QAction* MostraFinestra1;
+        QAction* NascondiFinestra1;
+    };
+
+    // isReading tells whether a settings read or save runs, which suppresses
+    // the switches' own writes.
+    TrayPresence(const Parts& parts, const SettingsStore& store, std::function<bool()> isReading,
+                 QObject* parent = nullptr);
+
+    void AggiornaIconeTray();
+    bool anyIconShown() const;
+    bool anySwitchOn() const;
+    bool minimisesToTray() const { return minimiseToTray_; }
+
+    void CheckTempTrayIconClick();
+    void CheckRHTrayIconClick();
+    void MostraFinestra1Click();
+    void NascondiFinestra1Click();
+    // The window was minimised: with an icon to come back through, it leaves
+    // the taskbar too.
+    void TextTrayTempMinimizeToTray();
+    // The menu while the window is shown (true) or hidden (false).
+    void setMenuForShownWindow(bool shown);
+
+private:
+    Parts p_;
+    const SettingsStore& store_;
+    std::function<bool()> isReading_;
+    bool minimiseToTray_ = false;
+};

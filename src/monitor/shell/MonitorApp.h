@@ -1,0 +1,36 @@
+#pragma once
+
+#include "lang/GestioneLingua.h"
+#include "platform/Platform.h"
+#include "settings/SettingsStore.h"
+
+#include <memory>
+
+class TEsciForm;
+class TMainForm;
+
+// The monitor's windows, created at start in their fixed order and kept for
+// the whole run.
+class MonitorApp {
+public:
+    explicit MonitorApp(const Platform& platform);
+    MonitorApp(const Platform& platform, const QString& settingsFile);
+    ~MonitorApp();
+
+    // Runs the start-up: the log, the start-hidden decision, the main
+    // window's creation, then the other windows. Returns whether the main
+    // window is to be shown.
+    bool start();
+
+    TMainForm& mainForm() { return *main_; }
+    TEsciForm& exitDialog() { return *exit_; }
+    SettingsStore& store() { return store_; }
+    GestioneLingua& lingua() { return lingua_; }
+
+private:
+    Platform platform_;
+    SettingsStore store_;
+    GestioneLingua lingua_;
+    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<TEsciForm> exit_;
+};

@@ -1,0 +1,44 @@
+#include "WidgetPrompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon boxIcon(Prompts::Icon icon) {
+    switch (icon) {
+    case Prompts::Icon::Information:
+        return QMessageBox::Information;
+    case Prompts::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompts::Icon::Critical:
+        return QMessageBox::Critical;
+    case Prompts::Icon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void WidgetPrompts::message(Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+Prompts::Answer WidgetPrompts::confirm(const QString& title, const QString& text) {
+    const auto button = QMessageBox::question(QApplication::activeWindow(), title, text,
+                                              QMessageBox::Yes | QMessageBox::No);
+    return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+QString WidgetPrompts::saveFileName(const QString& title, const QString& fileName,
+                                    const QString& filter) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, fileName, filter);
+}
+
+QString WidgetPrompts::openFileName(const QString& title, const QString& directory,
+                                    const QString& filter) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory, filter);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Prompts.h"
+
+// Prompts as the desktop shows them: modal message boxes and file dialogs
+// over the active window.
+class WidgetPrompts final : public Prompts {
+public:
+    void message(Icon icon, const QString& title, const QString& text) override;
+    Answer confirm(const QString& title, const QString& text) override;
+    QString saveFileName(const QString& title, const QString& fileName,
+                         const QString& filter) override;
+    QString openFileName(const QString& title, const QString& directory,
+                         const QString& filter) override;
+};

@@ -1,0 +1,330 @@
+#include "MonitorFixture.h"
+#include "monitor/display/TextTrayIcon.h"
+#include "monitor/display/ThermometerGauge.h"
+#include "monitor/shell/exit/TEsciForm.h"
+#include "monitor/shell/mainwindow/OfficeStatusBar.h"
+#include "monitor/shell/settings/MainSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Answers the exit dialog once it is up: clicks the named button.
+void answerExitDialog(TEsciForm& dialog, const char* button) {
+    QTimer::singleShot(0, &dialog, [&dialog, button] {
+        dialog.findChild<QPushButton*>(QLatin1String(button))->click();
+    });
+}
+
+const QStringList FullSave{"AsseV_auto",      "AsseV_min",        "AsseV_max",
+                           "AsseO_auto",      "AsseO_perc",       "AsseO_min",
+                           "AsseO_max",       "AsseO_sec",        "AsseO_mis",
+                           "colore_temp",     "colore_RH",        "AutoSaveLog",
+                           "AutoSaveLog_min", "AutoStartMonitor", "StartMinimized",
+                           "AutoUpdate",      "unita_misura",     "lingua",
+                           "ritardo_acq",     "calibrazione",     "customautosavefilename",
+                           "web_user",        "web_pass",         "invia_web",
+                           "invia_push"};
+
+} // namespace
+
+class tst_TMainForm : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { clearSettings(); }
+
+    void startUpLogsItsStepsInOrder() {
+        LogTail log;
+        MonitorFixture monitor;
+        QVERIFY(monitor.start());
+        const QStringList lines = log.messages();
+        QCOMPARE(lines.mid(0, 3),
+                 (QStringList{"Startup", "visible form", "Starting app - show=-1"}));
+        QCOMPARE(lines.at(3), QStringLiteral("App vers 1.0.0.0"));
+        QCOMPARE(lines.at(4), QStringLiteral("dir ") + QDir::currentPath());
+        QVERIFY(
+            lines.at(5).contains(QRegularExpression(QStringLiteral("^win \\d+\\.\\d+\\.\\d+$"))));
+        QCOMPARE(lines.mid(6), (QStringList{"Reading setting...", "o Software\\Norvane\\Ventaro",
+                                            "Setting read", "App started"}));
+        QFile file(LogFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // The run number of a start at 13:48:20.
+        QVERIFY(file.readAll().contains("\t[57523] Startup\r\n"));
+    }
+
+    void firstStartShowsTheDesignedState() {
+        MonitorFixture monitor;
+        monitor.start();
+        const MainWidgets& w = monitor.w();
+        QCOMPARE(monitor.form().windowTitle(), QStringLiteral("Ventaro and Temperature Monitor"));
+        QCOMPARE(w.AdvToolBarPager1->currentIndex(), 0);
+        QCOMPARE(w.AdvOfficeStatusBar1->panelText(0), QStringLiteral("Stato: Disconnesso"));
+        QCOMPARE(w.TextTrayTemp->text(), QStringLiteral("OF"));
+        QCOMPARE(w.TextTrayRH->text(), QStringLiteral("OF"));
+        QVERIFY(!w.CheckRHTrayIcon->isEnabled());
+        QCOMPARE(w.vrThermoMeterTemp->maximum(), 60.0);
+        QCOMPARE(w.vrThermoMeterTemp->peakMaximum(), 60.0);
+        QCOMPARE(w.vrThermoMeterRH->maximum(), 100.0);
+        QCOMPARE(w.AdvOfficeStatusBar1->progressMaximum(), 2);
+        QCOMPARE(w.LblRitardo->text(), QStringLiteral("2"));
+        QCOMPARE(w.LblCal->text(), QStringLiteral("0°C"));
+        QCOMPARE(monitor.form().sensorLink().lettura.UnitaTemp, QStringLiteral("°C"));
+        QVERIFY(monitor.form().sensorLink().PrimoDato);
+        // The key exists from the first start on, yet holds no value.
+        QVERIFY(QFile::exists(DataFolders::settingsFile()));
+        QVERIFY(QSettings(DataFolders::settingsFile(), QSettings::IniFormat).allKeys().isEmpty());
+    }
+
+    void neverStartsHiddenWithoutAVisibleIcon() {
+        // No notification area exists offscreen, so no icon can bring the
+        // window back: it starts shown whatever the wish.
+        storeSetting(QStringLiteral("StartMinimized"), 1);
+        LogTail log;
+        MonitorFixture monitor;
+        QVERIFY(monitor.start());
+        QVERIFY(monitor.w().ChkAvviaRidotto->isChecked());
+        QCOMPARE(log.messages().at(1), QStringLiteral("visible form"));
+        QVERIFY(!monitor.w().MostraFinestra1->isEnabled());
+        QVERIFY(monitor.w().NascondiFinestra1->isEnabled());
+    }
+
+    void storedValuesReachTheControls() {
+        storeSetting(QStringLiteral("calibrazione"), 45);
+        storeSetting(QStringLiteral("ritardo_acq"), 0);
+        storeSetting(QStringLiteral("unita_misura"), QStringLiteral("X"));
+        storeSetting(QStringLiteral("AsseO_perc"), 1);
+        storeSetting(QStringLiteral("AsseV_max"), QStringLiteral("45.5"));
+        storeSetting(QStringLiteral("web_pass"), QStringLiteral("clear"));
+        storeSetting(QStringLiteral("AutoStartMonitor"), 0);
+        storeSetting(QStringLiteral("icona_RH"), 0);
+        MonitorFixture monitor;
+        monitor.start();
+        const MainWidgets& w = monitor.w();
+        QCOMPARE(w.TrackBarCalib->value(), 30);
+        QCOMPARE(w.LblCal->text(), QStringLiteral("3°C"));
+        QCOMPARE(w.TrackBarRitardo->value(), 1);
+        QCOMPARE(w.LblRitardo->text(), QStringLiteral("1"));
+        QCOMPARE(w.cmbGradi->currentIndex(), 0);
+        QVERIFY(w.AsseOrizPerc->isChecked());
+        QVERIFY(!w.AsseOrizSec->isChecked());
+        QCOMPARE(w.AyMax->text(), QStringLiteral("45.5"));
+        QCOMPARE(w.WebPassword->text(), QStringLiteral("clear"));
+        QVERIFY(!w.ChkAutoStartMonitor->isChecked());
+        QVERIFY(!monitor.form().settings().IconaRHVoluta());
+    }
+
+    void aValueOfTheWrongTypeDoesNotStopTheRead() {
+        storeSetting(QStringLiteral("lingua"), QStringLiteral("abc"));
+        storeSetting(QStringLiteral("calibrazione"), -15);
+        LogTail log;
+        MonitorFixture monitor;
+        monitor.start();
+        QCOMPARE(monitor.w().cmdLingua->currentIndex(), 1);
+        QCOMPARE(monitor.w().TrackBarCalib->value(), -15);
+        QCOMPARE(monitor.w().LblCal->text(), QStringLiteral("-1.5°C"));
+        QCOMPARE(log.messages().filter(QStringLiteral("lingua")).size(), 1);
+        QVERIFY(!monitor.form().settings().LetturaImpostazioni());
+        QVERIFY(log.messages().contains(QStringLiteral("Setting read")));
+    }
+
+    void storedLanguageSwitchesDuringTheRead() {
+        storeSetting(QStringLiteral("lingua"), 0);
+        LogTail log;
+        MonitorFixture monitor;
+        monitor.start();
+        QCOMPARE(monitor.app.lingua().activeLanguage(), 2);
+        QCOMPARE(monitor.w().ExitBtn->text(), QStringLiteral("Exit"));
+        QCOMPARE(monitor.w().AdvOfficeStatusBar1->panelText(0),
+                 QStringLiteral("Status: Disconnected"));
+        const QStringList lines = log.messages();
+        QVERIFY(lines.indexOf(QStringLiteral("Lingua: inglese")) >
+                lines.indexOf(QStringLiteral("Reading setting...")));
+        QVERIFY(lines.indexOf(QStringLiteral("Lingua: inglese")) <
+                lines.indexOf(QStringLiteral("Setting read")));
+    }
+
+    void switchingLanguage() {
+        MonitorFixture monitor;
+        monitor.start();
+        const MainWidgets& w = monitor.w();
+        w.LblTemp->setText(QStringLiteral("21.5 °C"));
+        w.TrackBarCalib->setValue(-15);
+        LogTail log;
+        w.cmdLingua->setCurrentIndex(0);
+        QCOMPARE(log.messages(), QStringList{QStringLiteral("Lingua: inglese")});
+        QCOMPARE(w.AdvToolBarPager1->tabText(0), QStringLiteral("Acquisition"));
+        QCOMPARE(w.vrThermoMeterTemp->caption(), QStringLiteral("Temperature"));
+        QCOMPARE(w.vrThermoMeterRH->caption(), QStringLiteral("Humidity"));
+        QCOMPARE(w.AdvOfficeStatusBar1->clockFormat(), QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+        QCOMPARE(w.LblTemp->text(), QStringLiteral("21.5 °C"));
+        QCOMPARE(w.LblCal->text(), QStringLiteral("-1.5°C"));
+        QCOMPARE(monitor.form().strings().strsTemp, QStringLiteral("Temperature"));
+
+        w.cmdLingua->setCurrentIndex(2);
+        QCOMPARE(w.btnFullScreen->text(), QStringLiteral("Close FullScreen"));
+        QCOMPARE(w.AdvOfficeStatusBar1->clockFormat(), QStringLiteral("MM/dd/yyyy hh:mm:ss"));
+        QCOMPARE(w.AdvOfficeStatusBar1->panelText(0), QStringLiteral("Estado: Desconectado"));
+        QCOMPARE(monitor.form().strings().strsHIDProductID, QStringLiteral("ProductID: "));
+    }
+
+    void switchesStoreThemselvesWhenClicked() {
+        MonitorFixture monitor;
+        monitor.start();
+        QTest::mouseClick(monitor.w().CheckTempTrayIcon, Qt::LeftButton);
+        QCOMPARE(storedSetting(QStringLiteral("icona_temp")).toInt(), 0);
+        monitor.w().ChkAutoUpdate->click();
+        QCOMPARE(storedSetting(QStringLiteral("AutoUpdate")).toInt(), 0);
+        monitor.w().MostraPopUp->click();
+        QCOMPARE(storedSetting(QStringLiteral("popup")).toInt(), 0);
+        // A disabled switch stores nothing.
+        monitor.w().CheckRHTrayIcon->click();
+        QVERIFY(!storedSetting(QStringLiteral("icona_RH")).isValid());
+    }
+
+    void cancellingTheExitKeepsTheProgramRunning() {
+        MonitorFixture monitor;
+        monitor.start();
+        QSignalSpy ended(&monitor.form(), &TMainForm::ended);
+        LogTail log;
+        answerExitDialog(monitor.app.exitDialog(), "btAnnula");
+        QVERIFY(!monitor.form().close());
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(log.messages().contains(QStringLiteral("canCloseQuery: 0")));
+        QVERIFY(!log.messages().contains(QStringLiteral("Saving setting...")));
+    }
+
+    void confirmedExitSavesEverything() {
+        MonitorFixture monitor;
+        monitor.start();
+        monitor.w().WebPassword->setText(QStringLiteral("s3cret"));
+        monitor.w().TrackBarRitardo->setValue(90);
+        QSignalSpy ended(&monitor.form(), &TMainForm::ended);
+        LogTail log;
+        answerExitDialog(monitor.app.exitDialog(), "btnExit");
+        QVERIFY(monitor.form().close());
+        QCOMPARE(ended.count(), 1);
+        const QStringList lines = log.messages();
+        const int query = lines.indexOf(QStringLiteral("canCloseQuery: -1"));
+        QVERIFY(query >= 0);
+        QCOMPARE(lines.mid(query + 1),
+                 (QStringList{"Saving setting...", "o Software\\Norvane\\Ventaro", "Setting saved",
+                              "Exit"}));
+        QSettings stored(DataFolders::settingsFile(), QSettings::IniFormat);
+        for (const QString& name : FullSave)
+            QVERIFY2(stored.contains(name), qPrintable(name));
+        for (const char* name : {"icona_temp", "icona_RH", "popup", "grafico_temp", "grafico_RH"})
+            QVERIFY2(!stored.contains(QLatin1String(name)), name);
+        QCOMPARE(stored.value(QStringLiteral("ritardo_acq")).toInt(), 90);
+        QCOMPARE(stored.value(QStringLiteral("unita_misura")).toString(), QStringLiteral("C"));
+        QCOMPARE(stored.value(QStringLiteral("colore_temp")).toInt(), 0x0000ff);
+        QCOMPARE(stored.value(QStringLiteral("web_pass")).typeId(), QMetaType::QByteArray);
+        QFile file(DataFolders::settingsFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("s3cret"));
+    }
+
+    void savedValuesComeBackAtTheNextStart() {
+        {
+            MonitorFixture monitor;
+            monitor.start();
+            monitor.w().cmdLingua->setCurrentIndex(2);
+            monitor.w().TrackBarCalib->setValue(-7);
+            monitor.w().WebPassword->setText(QStringLiteral("pw"));
+            monitor.w().AsseOrizPerc->setChecked(true);
+            monitor.form().settings().SalvaImpostazioni();
+        }
+        MonitorFixture monitor;
+        monitor.start();
+        QCOMPARE(monitor.w().cmdLingua->currentIndex(), 2);
+        QCOMPARE(monitor.w().TrackBarCalib->value(), -7);
+        QCOMPARE(monitor.w().WebPassword->text(), QStringLiteral("pw"));
+        QVERIFY(monitor.w().AsseOrizPerc->isChecked());
+    }
+
+    void endOfSessionEndsAtOnceWithoutSaving() {
+        MonitorFixture monitor;
+        monitor.start();
+        QSignalSpy ended(&monitor.form(), &TMainForm::ended);
+        LogTail log;
+        monitor.form().EndSession();
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(monitor.form().close());
+        QVERIFY(log.messages().isEmpty());
+        QVERIFY(!storedSetting(QStringLiteral("ritardo_acq")).isValid());
+    }
+
+    void anUnwritableStoreLeavesTheProgramRunning() {
+        const QString blocked = QDir::current().filePath(QStringLiteral("blocked.conf"));
+        QVERIFY(QDir().mkpath(blocked));
+        LogTail log;
+        MonitorFixture monitor(blocked);
+        QVERIFY(monitor.start());
+        monitor.form().settings().SalvaImpostazioni();
+        const QStringList lines = log.messages();
+        const int read = lines.indexOf(QStringLiteral("Reading setting..."));
+        QCOMPARE(lines.at(read + 1), QStringLiteral("Setting read"));
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"Saving setting...", "Setting saved"}));
+    }
+
+    void theManualNeedsAPdfReader_data() {
+        QTest::addColumn<bool>("reader");
+        QTest::addColumn<int>("languageIndex");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("no reader") << false << 1 << QString();
+        QTest::newRow("italian") << true << 1 << QStringLiteral("manuale.pdf");
+        QTest::newRow("english") << true << 0 << QStringLiteral("manuale.pdf");
+        QTest::newRow("spanish") << true << 2 << QStringLiteral("manual_es.pdf");
+    }
+
+    void theManualNeedsAPdfReader() {
+        QFETCH(bool, reader);
+        QFETCH(int, languageIndex);
+        QFETCH(QString, opened);
+        MonitorFixture monitor;
+        monitor.start();
+        if (reader)
+            monitor.shell.addApplicationFor(QStringLiteral("application/pdf"));
+        monitor.w().cmdLingua->setCurrentIndex(languageIndex);
+        LogTail log;
+        monitor.w().AdvGlowManuale->click();
+        if (opened.isEmpty()) {
+            QVERIFY(monitor.shell.opened.isEmpty());
+            QCOMPARE(
+                monitor.prompts.texts(),
+                QStringList{"Per aprire il manuale è necessario installare un lettore di PDF"});
+            QVERIFY(log.messages().isEmpty());
+        } else {
+            QCOMPARE(monitor.shell.opened, QStringList{QDir::current().absoluteFilePath(opened)});
+            QCOMPARE(log.messages(), QStringList{QStringLiteral("open ") + opened});
+        }
+    }
+
+    void helpAndContacts() {
+        MonitorFixture monitor;
+        monitor.start();
+        monitor.w().AdvBtnGuida->click();
+        QCOMPARE(monitor.prompts.texts(), QStringList{"Posizionarsi col mouse sul controllo per "
+                                                      "ottenere una descrizione delle funzioni"});
+        monitor.w().AdvBtnEmail->click();
+        monitor.w().AdvBtnWeb->click();
+        QCOMPARE(monitor.shell.opened.size(), 2);
+        QVERIFY(monitor.shell.opened.at(0).startsWith(QStringLiteral("mailto:")));
+        QVERIFY(monitor.shell.opened.at(1).startsWith(QStringLiteral("https://")));
+    }
+};
+
+QTEST_MAIN(tst_TMainForm)
+#include "tst_TMainForm.moc"

@@ -1,0 +1,75 @@
+#pragma once
+
+// A monitor started the way the program starts it, with stand-ins only for
+// what must not leave a test: the clock, the prompts and the desktop shell.
+// For tests that link the windows.
+
+#include "FakeClock.h"
+#include "FakePrompts.h"
+#include "FakeShell.h"
+#include "monitor/shell/MonitorApp.h"
+#include "monitor/shell/TMainForm.h"
+#include "monitor/shell/log/DiagnosticLog.h"
+#include "platform/DataFolders.h"
+
+#include <QFile>
+#include <QSettings>
+
+class MonitorFixture {
+public:
+    explicit MonitorFixture(const QString& settingsFile = DataFolders::settingsFile())
+        : app(Platform{&clock, nullptr, &prompts, &shell}, settingsFile) {}
+
+    bool start() { return app.start(); }
+    TMainForm& form() { return app.mainForm(); }
+    const MainWidgets& w() { return app.mainForm().widgets(); }
+
+    FakeClock clock;
+    FakePrompts prompts;
+    FakeShell shell;
+    MonitorApp app;
+};
+
+// The messages the diagnostic log gained since this object was made.
+class LogTail {
+public:
+    LogTail()
+        : start_(QFile(path()).size()) {}
+
+    QStringList messages() const {
+        QFile file(path());
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(start_))
+            return {};
+        QStringList found;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const int tag = line.indexOf("] ");
+            if (tag >= 0)
+                found.append(QString::fromUtf8(line.mid(tag + 2)).chopped(1));
+        }
+        return found;
+    }
+
+    static QString path() {
+        return LogFilePath().isEmpty()
+                   ? DataFolders::commonDataDir() + QStringLiteral("Ventaro.log")
+                   : LogFilePath();
+    }
+
+private:
+    qint64 start_;
+};
+
+// Values written straight into the settings file, as an earlier run left them.
+inline void storeSetting(const QString& name, const QVariant& value) {
+    QSettings raw(DataFolders::settingsFile(), QSettings::IniFormat);
+    raw.setValue(name, value);
+}
+
+inline QVariant storedSetting(const QString& name) {
+    QSettings raw(DataFolders::settingsFile(), QSettings::IniFormat);
+    return raw.value(name);
+}
+
+inline void clearSettings() {
+    QFile::remove(DataFolders::settingsFile());
+}
