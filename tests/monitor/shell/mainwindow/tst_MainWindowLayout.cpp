@@ -1,12 +1,12 @@
-#include "ColorSelector.h"
 #include "FakeClock.h"
-#include "MainWindowBuilder.h"
-#include "OfficeStatusBar.h"
-#include "RoundLed.h"
-#include "StatusShape.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
+#include "monitor/shell/mainwindow/ColorSelector.h"
+#include "monitor/shell/mainwindow/MainWindowBuilder.h"
+#include "monitor/shell/mainwindow/OfficeStatusBar.h"
+#include "monitor/shell/mainwindow/RoundLed.h"
+#include "monitor/shell/mainwindow/StatusShape.h"
 
 #include <QAction>
 #include <QCheckBox>

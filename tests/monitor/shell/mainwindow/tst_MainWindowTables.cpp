@@ -1,5 +1,5 @@
 #include "FakeClock.h"
-#include "MainWindowBuilder.h"
+#include "monitor/shell/mainwindow/MainWindowBuilder.h"
 
 #include <QAbstractButton>
 #include <QAction>
