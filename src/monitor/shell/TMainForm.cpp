@@ -90,10 +90,15 @@ void TMainForm::wireControls() {
     connect(w_.ChkAutoUpdate, &QAbstractButton::clicked, this, &TMainForm::ChkAutoUpdateClick);
     connect(w_.TrackBarRitardo, &QSlider::valueChanged, this, &TMainForm::TrackBarRitardoChange);
     connect(w_.TrackBarCalib, &QSlider::valueChanged, this, &TMainForm::TrackBarCalibChange);
-    connect(w_.AdvGlowManuale, &QAbstractButton::clicked, help_, &HelpActions::Guida1Click);
-    connect(w_.AdvBtnGuida, &QAbstractButton::clicked, help_, &HelpActions::Guidainlinea1Click);
-    connect(w_.AdvBtnEmail, &QAbstractButton::clicked, help_, &HelpActions::Contatti1Click);
-    connect(w_.AdvBtnWeb, &QAbstractButton::clicked, help_, &HelpActions::AdvBtnWebClick);
+    // The builder leaves action buttons disabled until something answers them.
+    const auto wire = [this](QAbstractButton* button, void (HelpActions::*action)()) {
+        connect(button, &QAbstractButton::clicked, help_, action);
+        button->setEnabled(true);
+    };
+    wire(w_.AdvGlowManuale, &HelpActions::Guida1Click);
+    wire(w_.AdvBtnGuida, &HelpActions::Guidainlinea1Click);
+    wire(w_.AdvBtnEmail, &HelpActions::Contatti1Click);
+    wire(w_.AdvBtnWeb, &HelpActions::AdvBtnWebClick);
     connect(siLang1_, &SiLang::ChangeLanguage, this, [this] {
         UpdateStrings();
         w_.vrThermoMeterTemp->update();

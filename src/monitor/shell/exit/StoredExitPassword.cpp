@@ -17,10 +17,9 @@ StoredExitPassword StoredExitPassword::fromClearText(QString text) {
 StoredExitPassword StoredExitPassword::read(SettingsStore::Key& key) {
     if (!key.contains(passwordValue()))
         return {};
-    // The hash is the usual form; asking for it first keeps the store quiet
-    // about type mismatches in all but the rare older key.
-    if (auto hash = key.readBytes(passwordValue()))
-        return fromHash(std::move(*hash));
+    // Earlier versions stored the password itself, as text.
+    if (key.holdsBytes(passwordValue()))
+        return fromHash(key.readBytes(passwordValue()).value_or(QByteArray()));
     return fromClearText(key.readText(passwordValue()).value_or(QString()));
 }
 

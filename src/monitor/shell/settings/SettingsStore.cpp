@@ -55,6 +55,10 @@ bool SettingsStore::Key::contains(const QString& name) const {
     return settings_->contains(name);
 }
 
+bool SettingsStore::Key::holdsBytes(const QString& name) const {
+    return settings_->value(name).typeId() == QMetaType::QByteArray;
+}
+
 void SettingsStore::Key::reportWrongType(const QString& name, const char* expected) {
     WriteLog(QStringLiteral("Setting %1 ignored: not %2").arg(name, QLatin1String(expected)));
 }

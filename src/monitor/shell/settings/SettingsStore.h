@@ -31,6 +31,8 @@ public:
         Key& operator=(const Key&) = delete;
 
         bool contains(const QString& name) const;
+        // Whether the value is a byte value rather than a number or a text.
+        bool holdsBytes(const QString& name) const;
 
         // Empty when the value is absent or has another type; a value of
         // another type is logged once.
