@@ -187,10 +187,6 @@ void TMainForm::showEvent(QShowEvent* event) {
         exitDialog_->reject();
 }
 
-void TMainForm::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-}
-
 void TMainForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_->minimisesToTray())
