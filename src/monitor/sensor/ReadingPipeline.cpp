@@ -37,8 +37,8 @@ void ReadingPipeline::HidCtlDeviceData(HidDevice*, quint8, const quint8* data, q
     }
     w_.PanelAttesa->hide();
     const bool fahrenheit = isFahrenheit();
-    const auto reading = MakeReading(*report, w_.TrackBarCalib->value(), fahrenheit,
-                                     state_.lettura.UnitaTemp);
+    const auto reading =
+        MakeReading(*report, w_.TrackBarCalib->value(), fahrenheit, state_.lettura.UnitaTemp);
     if (!reading)
         return;
     state_.lettura = *reading;
@@ -56,7 +56,9 @@ void ReadingPipeline::HidCtlDeviceData(HidDevice*, quint8, const quint8* data, q
         consumers_.ControllaAllarmi();
 }
 
-bool ReadingPipeline::isFahrenheit() const { return w_.cmbGradi->currentIndex() == 1; }
+bool ReadingPipeline::isFahrenheit() const {
+    return w_.cmbGradi->currentIndex() == 1;
+}
 
 void ReadingPipeline::appendMemoLine() {
     const Lettura& r = state_.lettura;
@@ -89,8 +91,8 @@ void ReadingPipeline::showOnGauges() {
 void ReadingPipeline::showOnTrayIcons() {
     const Lettura& r = state_.lettura;
     const QString detected = QStringLiteral(" ") + strings_.strsRilevata + QStringLiteral(": ");
-    w_.TextTrayTemp->setHint(strings_.strsTemp + detected + r.TemperaturaTesto + QStringLiteral(" ") +
-                             r.UnitaTemp);
+    w_.TextTrayTemp->setHint(strings_.strsTemp + detected + r.TemperaturaTesto +
+                             QStringLiteral(" ") + r.UnitaTemp);
     w_.TextTrayTemp->setText(QString::number(RoundHalfEven(r.Temperatura)));
     w_.TextTrayRH->setHint(strings_.strsUmi + detected + r.UmiditaTesto + QStringLiteral("%"));
     w_.TextTrayRH->setText(QString::number(RoundHalfEven(r.Umidita)));
