@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // One HID device as the enumeration sees it.
 struct HidDeviceInfo {
@@ -20,6 +21,12 @@ struct HidDeviceInfo {
     int outputReportLength = 0; // report ID included
 };
 
+// Why a write failed: the system's error code and its text.
+struct HidError {
+    int code = 0;
+    QString text;
+};
+
 // An opened device. Reads may run on a thread of their own; writes come
 // from the UI thread.
 class HidConnection {
@@ -29,9 +36,8 @@ public:
     // Reads one input report (report ID first) into buffer. Returns the number
     // of bytes read, 0 on time-out, -1 when the device failed or went away.
     virtual int read(QByteArray& buffer, int timeoutMs) = 0;
-    // Writes one output report (report ID first). Empty on success, else the
-    // system's error text.
-    virtual QString write(const QByteArray& report) = 0;
+    // Writes one output report (report ID first); empty on success.
+    virtual std::optional<HidError> write(const QByteArray& report) = 0;
     virtual int inputReportLength() const = 0;
     virtual int outputReportLength() const = 0;
 };

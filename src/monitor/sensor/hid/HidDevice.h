@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/HidBackend.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class ReportReader;
+
+// One HID device of the controller's list. While a data handler is attached
+// a read thread of its own reads input reports and hands each one to the UI
+// thread, waiting until the handler has returned.
+class HidDevice : public QObject {
+    Q_OBJECT
+
+public:
+    // The data bytes follow the report ID; size counts only them.
+    using DataHandler =
+        std::function<void(HidDevice* device, quint8 reportId, const quint8* data, quint16 size)>;
+
+    // connection is null when the device could not be opened for reading and
+    // writing.
+    HidDevice(HidDeviceInfo info, std::unique_ptr<HidConnection> connection,
+              QObject* parent = nullptr);
+    ~HidDevice() override;
+
+    const HidDeviceInfo& info() const { return info_; }
+    QString productName() const { return info_.product; }
+    QString vendorName() const { return info_.manufacturer; }
+    QString serialNumber() const { return info_.serial; }
+    quint16 vendorId() const { return info_.vendorId; }
+    quint16 productId() const { return info_.productId; }
+    quint16 version() const { return info_.version; }
+
+    bool hasReadWriteAccess() const { return connection_ != nullptr; }
+    int inputReportLength() const;
+    int outputReportLength() const;
+
+    // A handler attaches it and starts the read thread; an empty one detaches
+    // it and stops and joins the thread. A report being handed over at that
+    // moment is still delivered first.
+    void setOnData(DataHandler handler);
+    bool isAttached() const;
+
+    // Writes one output report synchronously; empty on success.
+    std::optional<HidError> write(const QByteArray& report);
+
+private:
+    void stopReading();
+
+    HidDeviceInfo info_;
+    std::unique_ptr<HidConnection> connection_;
+    std::unique_ptr<ReportReader> reader_;
+};
