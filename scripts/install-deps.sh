@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6
   libqcustomplot-dev libqcustomplot2.1-qt6
   libhidapi-dev libudev-dev
+  umockdev libumockdev-dev
   libsodium-dev
   libbenchmark-dev
   dbus
