@@ -38,19 +38,30 @@ public:
     int inputReportLength() const;
     int outputReportLength() const;
 
-    // A handler attaches it and starts the read thread; an empty one detaches
-    // it and stops and joins the thread. A report being handed over at that
-    // moment is still delivered first.
+    // A handler attaches it and starts the read thread (one at most; a new
+    // handler while attached only takes the old one's place). An empty one
+    // detaches it and stops and joins the thread; a report being handed over
+    // at that moment is still delivered first. Both may be called from inside
+    // the handler. A device without read and write access keeps the handler
+    // but reads nothing.
     void setOnData(DataHandler handler);
+    // A handler is set. It stays set when the read thread ends because the
+    // device failed or went away; only detaching clears it.
     bool isAttached() const;
+    // The read thread runs.
+    bool isReading() const;
 
-    // Writes one output report synchronously; empty on success.
+    // Writes one output report (report ID first) synchronously; empty on
+    // success. Without read and write access the write fails with EACCES.
     std::optional<HidError> write(const QByteArray& report);
 
 private:
+    void startReading();
     void stopReading();
+    void onReport(const QByteArray& report);
 
     HidDeviceInfo info_;
     std::unique_ptr<HidConnection> connection_;
+    DataHandler handler_;
     std::unique_ptr<ReportReader> reader_;
 };

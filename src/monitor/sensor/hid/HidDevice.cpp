@@ -1,0 +1,82 @@
+#include "HidDevice.h"
+
+#include "ReportReader.h"
+
+#include <cerrno>
+
+HidDevice::HidDevice(HidDeviceInfo info, std::unique_ptr<HidConnection> connection, QObject* parent)
+    : QObject(parent)
+    , info_(std::move(info))
+    , connection_(std::move(connection)) {}
+
+HidDevice::~HidDevice() {
+    // Whoever owned the handler is letting the device go: a report caught in
+    // the hand-over is dropped rather than handed to it.
+    handler_ = {};
+    stopReading();
+}
+
+int HidDevice::inputReportLength() const {
+    return connection_ ? connection_->inputReportLength() : 0;
+}
+
+int HidDevice::outputReportLength() const {
+    return connection_ ? connection_->outputReportLength() : 0;
+}
+
+void HidDevice::setOnData(DataHandler handler) {
+    if (!handler) {
+        // The detach wins over a handler attached by the report delivered
+        // while stopping.
+        stopReading();
+        handler_ = {};
+        return;
+    }
+    handler_ = std::move(handler);
+    startReading();
+}
+
+bool HidDevice::isAttached() const {
+    return static_cast<bool>(handler_);
+}
+
+bool HidDevice::isReading() const {
+    return reader_ && reader_->isRunning();
+}
+
+std::optional<HidError> HidDevice::write(const QByteArray& report) {
+    if (!connection_)
+        return HidError{EACCES, qt_error_string(EACCES)};
+    return connection_->write(report);
+}
+
+void HidDevice::startReading() {
+    if (!connection_ || isReading())
+        return;
+    stopReading(); // joins a thread that ended on a failed read
+    reader_ = std::make_unique<ReportReader>(
+        *connection_, [this](const QByteArray& report) { onReport(report); });
+}
+
+void HidDevice::stopReading() {
+    if (!reader_)
+        return;
+    if (reader_->isDelivering()) {
+        // Called from inside the handler: the reader is on the stack below
+        // us and joins its thread once the handler returns.
+        reader_->requestStop();
+        reader_.release()->deleteLater();
+        return;
+    }
+    reader_->stop();
+    reader_.reset();
+}
+
+void HidDevice::onReport(const QByteArray& report) {
+    if (!handler_)
+        return;
+    // A copy, so the handler may replace or clear itself while it runs.
+    const DataHandler handler = handler_;
+    const auto* bytes = reinterpret_cast<const quint8*>(report.constData());
+    handler(this, bytes[0], bytes + 1, static_cast<quint16>(report.size() - 1));
+}
