@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class HidBackend;
@@ -25,10 +26,11 @@ public:
     void enumerate(const std::function<bool(HidDevice* device, int index)>& visit);
     int count() const;
 
-    // Null for an index out of range.
+    // Null for an index out of range. A checked-out device outlives the list
+    // it came from until it is released.
     HidDevice* checkOut(int index);
     // Returns a checked-out device: its read thread stops. A device that has
-    // left the list since is freed.
+    // left the list since is freed. Null and unknown devices are ignored.
     void release(HidDevice* device);
 
 Q_SIGNALS:
@@ -38,8 +40,11 @@ Q_SIGNALS:
 
 private:
     void refresh();
+    void retireDevices();
+    void openDevices();
 
     HidBackend* backend_;
     std::vector<std::unique_ptr<HidDevice>> devices_;
     std::vector<std::unique_ptr<HidDevice>> retired_;
+    std::unordered_set<const HidDevice*> checkedOut_;
 };
