@@ -1,0 +1,298 @@
+#include "FakeHid.h"
+#include "monitor/sensor/hid/HidDevice.h"
+
+#include <QtTest>
+
+#include <cerrno>
+
+namespace {
+
+struct Delivery {
+    quint8 reportId = 0;
+    QByteArray data;
+    bool onUiThread = false;
+};
+
+// Keeps what the handler saw, and whether it ever overlapped itself or a
+// read of its device.
+class Recorder {
+public:
+    explicit Recorder(FakeLine* line = nullptr)
+        : line_(line) {}
+
+    HidDevice::DataHandler handler(std::function<void()> then = {}) {
+        return [this, then](HidDevice*, quint8 reportId, const quint8* data, quint16 size) {
+            if (++inside_ > 1)
+                overlapped = true;
+            if (line_)
+                line_->handlerRunning = true;
+            deliveries.append({reportId, QByteArray(reinterpret_cast<const char*>(data), size),
+                               QThread::currentThread() == qApp->thread()});
+            // Gives a reader that does not wait a chance to show itself.
+            for (int i = 0; i < 50; ++i)
+                QThread::yieldCurrentThread();
+            if (then)
+                then();
+            if (line_)
+                line_->handlerRunning = false;
+            --inside_;
+        };
+    }
+
+    QList<QByteArray> data() const {
+        QList<QByteArray> all;
+        for (const Delivery& delivery : deliveries)
+            all.append(delivery.data);
+        return all;
+    }
+
+    QList<Delivery> deliveries;
+    bool overlapped = false;
+
+private:
+    FakeLine* line_;
+    std::atomic<int> inside_{0};
+};
+
+HidDeviceInfo sensorInfo() {
+    HidDeviceInfo info;
+    info.path = QStringLiteral("/dev/hidraw0");
+    info.product = QStringLiteral("Pellago RH");
+    return info;
+}
+
+std::unique_ptr<HidDevice> deviceOn(const std::shared_ptr<FakeLine>& line) {
+    return std::make_unique<HidDevice>(sensorInfo(), std::make_unique<FakeConnection>(line));
+}
+
+} // namespace
+
+class tst_HidDevice : public QObject {
+    Q_OBJECT
+
+private slots:
+    void deliversReportsInOrderOneAtATime();
+    void readsIntoZeroedBufferOfInputLength_data();
+    void readsIntoZeroedBufferOfInputLength();
+    void detachDeliversReportBeingHandedOver();
+    void detachFromInsideHandler();
+    void reattachFromInsideHandler();
+    void reportsWaitWhileDetached();
+    void failedReadEndsThreadQuietly();
+    void destroyingDeviceStopsReading();
+    void writeIsForwarded();
+    void deviceWithoutAccess();
+};
+
+void tst_HidDevice::deliversReportsInOrderOneAtATime() {
+    const auto line = std::make_shared<FakeLine>();
+    const auto device = deviceOn(line);
+    Recorder recorder(line.get());
+    for (char id = 1; id <= 20; ++id)
+        line->push(QByteArray(1, id) + QByteArray(8, char(0x40 + id)));
+
+    device->setOnData(recorder.handler());
+    QVERIFY(device->isAttached());
+    QVERIFY(device->isReading());
+    QTRY_COMPARE(recorder.deliveries.size(), 20);
+
+    for (int i = 0; i < 20; ++i) {
+        const Delivery& delivery = recorder.deliveries.at(i);
+        QCOMPARE(delivery.reportId, quint8(i + 1));
+        QCOMPARE(delivery.data, QByteArray(8, char(0x40 + i + 1)));
+        QVERIFY(delivery.onUiThread);
+    }
+    QVERIFY(!recorder.overlapped);
+    QCOMPARE(line->readsWhileHandlerRan.load(), 0);
+}
+
+void tst_HidDevice::readsIntoZeroedBufferOfInputLength_data() {
+    QTest::addColumn<int>("inputLength");
+    QTest::addColumn<int>("bufferLength");
+
+    QTest::newRow("device's length") << 14 << 14;
+    QTest::newRow("length unknown") << 0 << 65;
+}
+
+void tst_HidDevice::readsIntoZeroedBufferOfInputLength() {
+    QFETCH(int, inputLength);
+    QFETCH(int, bufferLength);
+
+    const auto line = std::make_shared<FakeLine>(inputLength);
+    const auto device = deviceOn(line);
+    Recorder recorder;
+    // A full report soils the buffer; the short one after must not see it.
+    line->push(QByteArray(bufferLength, char(0xFF)));
+    line->push(QByteArray::fromHex("0201"));
+
+    device->setOnData(recorder.handler());
+    QTRY_COMPARE(recorder.deliveries.size(), 2);
+
+    QCOMPARE(recorder.deliveries.at(0).data, QByteArray(bufferLength - 1, char(0xFF)));
+    QCOMPARE(recorder.deliveries.at(1).reportId, quint8(2));
+    QCOMPARE(recorder.deliveries.at(1).data, QByteArray::fromHex("01"));
+    device->setOnData({});
+    const QList<int> sizes = line->bufferSizes();
+    QVERIFY(sizes.size() >= 2);
+    QCOMPARE(sizes.count(bufferLength), sizes.size());
+    QVERIFY(line->buffersCameZeroed());
+}
+
+void tst_HidDevice::detachDeliversReportBeingHandedOver() {
+    const auto line = std::make_shared<FakeLine>();
+    const auto device = deviceOn(line);
+    Recorder recorder;
+    device->setOnData(recorder.handler());
+    line->push(QByteArray::fromHex("00 0102"));
+    // The reader has the report, but the event loop has not run since.
+    QVERIFY(line->waitTaken(1));
+
+    device->setOnData({});
+
+    QCOMPARE(recorder.data(), QList<QByteArray>{QByteArray::fromHex("0102")});
+    QVERIFY(recorder.deliveries.at(0).onUiThread);
+    QVERIFY(!device->isAttached());
+    QVERIFY(!device->isReading());
+    // The hand-over's own call, come late, finds nothing left to deliver.
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.deliveries.size(), 1);
+}
+
+void tst_HidDevice::detachFromInsideHandler() {
+    const auto line = std::make_shared<FakeLine>();
+    const auto device = deviceOn(line);
+    Recorder recorder(line.get());
+    line->push(QByteArray::fromHex("00 01"));
+    line->push(QByteArray::fromHex("00 02"));
+
+    device->setOnData(recorder.handler([&] { device->setOnData({}); }));
+
+    QTRY_VERIFY(!device->isAttached());
+    QVERIFY(!device->isReading());
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.data(), QList<QByteArray>{QByteArray::fromHex("01")});
+    QCOMPARE(line->queued(), 1);
+    QCOMPARE(line->readsWhileHandlerRan.load(), 0);
+}
+
+// The settings command's way: detach, write, attach again, from inside the
+// handler while the reader waits on it.
+void tst_HidDevice::reattachFromInsideHandler() {
+    const auto line = std::make_shared<FakeLine>();
+    const auto device = deviceOn(line);
+    Recorder first(line.get());
+    Recorder second(line.get());
+    line->push(QByteArray::fromHex("00 01"));
+    line->push(QByteArray::fromHex("00 02"));
+    line->push(QByteArray::fromHex("00 03"));
+
+    device->setOnData(first.handler([&] {
+        device->setOnData({});
+        QVERIFY(!device->write(QByteArray::fromHex("00 0a01")));
+        device->setOnData(second.handler());
+    }));
+
+    QTRY_COMPARE(second.deliveries.size(), 2);
+    QCOMPARE(first.data(), QList<QByteArray>{QByteArray::fromHex("01")});
+    QCOMPARE(second.data(),
+             (QList<QByteArray>{QByteArray::fromHex("02"), QByteArray::fromHex("03")}));
+    QCOMPARE(line->writes, QList<QByteArray>{QByteArray::fromHex("00 0a01")});
+    QVERIFY(device->isReading());
+    QVERIFY(!first.overlapped && !second.overlapped);
+    QCOMPARE(line->readsWhileHandlerRan.load(), 0);
+}
+
+void tst_HidDevice::reportsWaitWhileDetached() {
+    const auto line = std::make_shared<FakeLine>();
+    const auto device = deviceOn(line);
+    Recorder recorder;
+    device->setOnData(recorder.handler());
+    line->push(QByteArray::fromHex("00 01"));
+    QTRY_COMPARE(recorder.deliveries.size(), 1);
+
+    device->setOnData({});
+    line->push(QByteArray::fromHex("00 02"));
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.deliveries.size(), 1);
+    QCOMPARE(line->queued(), 1);
+
+    device->setOnData(recorder.handler());
+    QTRY_COMPARE(recorder.deliveries.size(), 2);
+    QCOMPARE(recorder.deliveries.at(1).data, QByteArray::fromHex("02"));
+}
+
+void tst_HidDevice::failedReadEndsThreadQuietly() {
+    const auto line = std::make_shared<FakeLine>();
+    const auto device = deviceOn(line);
+    Recorder recorder;
+    device->setOnData(recorder.handler());
+
+    line->fail();
+    QTRY_VERIFY(!device->isReading());
+    // The handler stays attached until someone detaches it; attaching again
+    // starts a new thread once the device reads again.
+    QVERIFY(device->isAttached());
+    line->repair();
+    line->push(QByteArray::fromHex("00 01"));
+    device->setOnData(recorder.handler());
+    QVERIFY(device->isReading());
+    QTRY_COMPARE(recorder.deliveries.size(), 1);
+    QCOMPARE(recorder.deliveries.at(0).data, QByteArray::fromHex("01"));
+}
+
+void tst_HidDevice::destroyingDeviceStopsReading() {
+    const auto line = std::make_shared<FakeLine>();
+    auto device = deviceOn(line);
+    Recorder recorder;
+    device->setOnData(recorder.handler());
+    line->push(QByteArray::fromHex("00 01"));
+    QVERIFY(line->waitTaken(1));
+
+    device.reset();
+
+    // Whoever owned the handler let the device go: the report is not theirs
+    // any more.
+    QCoreApplication::processEvents();
+    QVERIFY(recorder.deliveries.isEmpty());
+    line->push(QByteArray::fromHex("00 02"));
+    QCOMPARE(line->queued(), 1);
+}
+
+void tst_HidDevice::writeIsForwarded() {
+    const auto line = std::make_shared<FakeLine>(9, 33);
+    const auto device = deviceOn(line);
+    const QByteArray report = QByteArray::fromHex("00 02 00 00 01 01 00 01 00") + QByteArray(24, 0);
+
+    QVERIFY(!device->write(report));
+    QCOMPARE(line->writes, QList<QByteArray>{report});
+    QCOMPARE(device->outputReportLength(), 33);
+    QCOMPARE(device->inputReportLength(), 9);
+
+    line->failWritesWith({EIO, QStringLiteral("Input/output error")});
+    const std::optional<HidError> error = device->write(report);
+    QVERIFY(error);
+    QCOMPARE(error->code, EIO);
+    QCOMPARE(error->text, QStringLiteral("Input/output error"));
+}
+
+void tst_HidDevice::deviceWithoutAccess() {
+    HidDevice device(sensorInfo(), nullptr);
+    QVERIFY(!device.hasReadWriteAccess());
+    QCOMPARE(device.inputReportLength(), 0);
+    QCOMPARE(device.outputReportLength(), 0);
+
+    const std::optional<HidError> error = device.write(QByteArray(9, 0));
+    QVERIFY(error);
+    QCOMPARE(error->code, EACCES);
+    QCOMPARE(error->text, qt_error_string(EACCES));
+
+    Recorder recorder;
+    device.setOnData(recorder.handler());
+    QVERIFY(device.isAttached());
+    QVERIFY(!device.isReading());
+    device.setOnData({});
+    QVERIFY(!device.isAttached());
+}
+
+QTEST_GUILESS_MAIN(tst_HidDevice)
+#include "tst_HidDevice.moc"
