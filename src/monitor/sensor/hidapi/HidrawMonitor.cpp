@@ -33,8 +33,8 @@ HidrawMonitor::HidrawMonitor(QObject* parent)
 HidrawMonitor::~HidrawMonitor() = default;
 
 void HidrawMonitor::drainEvents() {
-    // Every node of one plug arrives in a burst: a single notice for all of
-    // them spares the listeners a rebuild per node.
+    // One notice for all the events already queued: a device with several
+    // nodes then costs the listeners fewer rebuilds.
     bool changedNodes = false;
     while (UdevDevice device{udev_monitor_receive_device(monitor_.get())})
         changedNodes = isPlugOrUnplug(device.get()) || changedNodes;
