@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/install-udev-rule.sh
 scripts/build.sh
 exec "${VENTARO_BUILD_DIR:-build}/src/monitor/Ventaro" "$@"
