@@ -86,7 +86,8 @@ bool ReportReader::readOnce(QByteArray& buffer) {
         return false;
     if (count == 0)
         return true;
-    return handOver(buffer.left(std::min<qsizetype>(count, buffer.size())));
+    // A copy of its own: the buffer is not shared with the UI thread.
+    return handOver(QByteArray(buffer.constData(), std::min<qsizetype>(count, buffer.size())));
 }
 
 bool ReportReader::handOver(QByteArray report) {
