@@ -31,10 +31,12 @@ public:
             // Gives a reader that does not wait a chance to show itself.
             for (int i = 0; i < 50; ++i)
                 QThread::yieldCurrentThread();
-            if (then)
-                then();
+            // A handler that attaches anew starts a new reader, which may read
+            // at once: only the work before that counts.
             if (line_)
                 line_->handlerRunning = false;
+            if (then)
+                then();
             --inside_;
         };
     }
