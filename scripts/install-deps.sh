@@ -11,6 +11,7 @@ packages=(
   umockdev libumockdev-dev
   libsodium-dev
   libbenchmark-dev
+  qt6-charts-dev libqt6opengl6-dev
   dbus
   xvfb xauth
 )
