@@ -1,9 +1,10 @@
+#include "monitor/sensor/HidBackendChoice.h"
 #include "monitor/shell/MonitorApp.h"
 #include "monitor/shell/TMainForm.h"
 #include "monitor/shell/VentaroApplication.h"
 #include "monitor/shell/WidgetPrompts.h"
 #include "platform/Clock.h"
-#include "platform/HidBackend.h"
+#include "platform/Prompts.h"
 #include "platform/SignalWatcher.h"
 #include "platform/XdgShell.h"
 
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
     WidgetPrompts prompts;
     XdgShell shell;
     app.setPrompts(&prompts);
-    MonitorApp monitor({&clock, nullptr, &prompts, &shell});
+    HidBackendChoice hid = ChooseHidBackend(qEnvironmentVariable("VENTARO_HID"));
+    if (!hid.error.isEmpty())
+        prompts.message(Prompts::Icon::Warning, app.applicationName(), hid.error);
+    MonitorApp monitor({&clock, hid.backend.get(), &prompts, &shell});
     const bool shown = monitor.start();
 
     TMainForm& form = monitor.mainForm();

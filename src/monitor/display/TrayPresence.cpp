@@ -1,12 +1,31 @@
 #include "TrayPresence.h"
 
 #include "TextTrayIcon.h"
+#include "monitor/shell/lang/Languages.h"
 #include "monitor/shell/settings/SettingsStore.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QWidget>
+
+#include <array>
+
+namespace {
+
+// The icons' own hints in Italian, English and Spanish; the tables give
+// no tool tips to objects that are not widgets.
+using Texts = std::array<const char*, Language::Count>;
+constexpr Texts TemperatureStartHints{"Temperatura Rilevata", "Temperature detected",
+                                      "Temperatura detectada"};
+constexpr Texts HumidityStartHints{"Umidità Rilevata", "Humidity detected", "Humedad detectada"};
+
+QString inLanguage(const Texts& texts, int language) {
+    const int column = IsLanguage(language) ? language - Language::Italian : 0;
+    return QString::fromUtf8(texts.at(std::size_t(column)));
+}
+
+} // namespace
 
 TrayPresence::TrayPresence(const Parts& parts, const SettingsStore& store,
                            std::function<bool()> isReading, QObject* parent)
@@ -80,4 +99,22 @@ void TrayPresence::TextTrayTempMinimizeToTray() {
 void TrayPresence::setMenuForShownWindow(bool shown) {
     p_.MostraFinestra1->setEnabled(!shown);
     p_.NascondiFinestra1->setEnabled(shown);
+}
+
+void TrayPresence::setHints(const QString& temperature, const QString& humidity) {
+    p_.TextTrayTemp->setHint(temperature);
+    p_.TextTrayRH->setHint(humidity);
+}
+
+void TrayPresence::showStartHints(int language) {
+    setHints(inLanguage(TemperatureStartHints, language), inLanguage(HumidityStartHints, language));
+}
+
+void TrayPresence::showIdle(const QString& hint) {
+    const QString off = QStringLiteral("OF");
+    p_.TextTrayTemp->setText(off);
+    p_.TextTrayRH->setText(off);
+    setHints(hint, hint);
+    p_.TextTrayRH->setWanted(false);
+    p_.CheckRHTrayIcon->setEnabled(false);
 }

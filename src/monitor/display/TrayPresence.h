@@ -47,6 +47,13 @@ public:
     // The menu while the window is shown (true) or hidden (false).
     void setMenuForShownWindow(bool shown);
 
+    void setHints(const QString& temperature, const QString& humidity);
+    // The hints before the first reading, in the language given by its number.
+    void showStartHints(int language);
+    // No acquisition runs: both icons say so and the humidity icon goes,
+    // its switch out of reach until a humidity sensor reads again.
+    void showIdle(const QString& hint);
+
 private:
     Parts p_;
     const SettingsStore& store_;

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class TDispInfoForm;
 class TEsciForm;
 class TMainForm;
 
@@ -24,6 +25,7 @@ public:
 
     TMainForm& mainForm() { return *main_; }
     TEsciForm& exitDialog() { return *exit_; }
+    TDispInfoForm& deviceDialog() { return *deviceInfo_; }
     SettingsStore& store() { return store_; }
     GestioneLingua& lingua() { return lingua_; }
 
@@ -32,5 +34,6 @@ private:
     SettingsStore store_;
     GestioneLingua lingua_;
     std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<TDispInfoForm> deviceInfo_;
     std::unique_ptr<TEsciForm> exit_;
 };

@@ -13,7 +13,12 @@
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
 #include "monitor/display/TrayPresence.h"
+#include "monitor/sensor/Acquisition.h"
+#include "monitor/sensor/DeviceDiscovery.h"
 #include "monitor/sensor/ReadingPipeline.h"
+#include "monitor/sensor/SensorCommand.h"
+#include "monitor/sensor/TDispInfoForm.h"
+#include "monitor/sensor/hid/HidController.h"
 #include "platform/Clock.h"
 #include "platform/DataFolders.h"
 #include "settings/MainSettings.h"
@@ -78,18 +83,20 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
     help_ = new HelpActions(
         *platform.shell, *platform.prompts, strings_, [this] { return lingua_.activeLanguage(); },
         this);
+    wireSensorLink();
     wireControls();
 }
 
-TMainForm::~TMainForm() = default;
+// The read threads end while everything their reports reach still exists.
+TMainForm::~TMainForm() {
+    delete HidCtl_;
+}
 
 void TMainForm::wireControls() {
     connect(w_.ExitBtn, &QAbstractButton::clicked, this, &TMainForm::ExitBtnClick);
     connect(w_.Esci1, &QAction::triggered, this, &TMainForm::ExitBtnClick);
     connect(w_.cmdLingua, &QComboBox::currentIndexChanged, this, &TMainForm::cmdLinguaChange);
     connect(w_.ChkAutoUpdate, &QAbstractButton::clicked, this, &TMainForm::ChkAutoUpdateClick);
-    connect(w_.TrackBarRitardo, &QSlider::valueChanged, this, &TMainForm::TrackBarRitardoChange);
-    connect(w_.TrackBarCalib, &QSlider::valueChanged, this, &TMainForm::TrackBarCalibChange);
     // The builder leaves action buttons disabled until something answers them.
     const auto wire = [this](QAbstractButton* button, void (HelpActions::*action)()) {
         connect(button, &QAbstractButton::clicked, help_, action);
@@ -110,6 +117,39 @@ void TMainForm::wireControls() {
           std::pair{w_.AsseOrizAutomatico, "AsseO_auto"}})
         settings_->storeOnClick(button, QString::fromLatin1(name));
     settings_->followUps().applyIconToggles = [this] { tray_->AggiornaIconeTray(); };
+}
+
+// The controller's first device change arrives once the event loop runs,
+// by which time the rooms below are wired.
+void TMainForm::wireSensorLink() {
+    HidCtl_ = new HidController(platform_.hid, this);
+    HidCtl_->setObjectName(QStringLiteral("HidCtl"));
+    const HidDevice::DataHandler onData = [this](HidDevice* device, quint8 reportId,
+                                                 const quint8* bytes, quint16 size) {
+        HidCtlDeviceData(device, reportId, bytes, size);
+    };
+    acquisition_ = new Acquisition(w_, sensor_, strings_, *platform_.clock, *tray_, onData, this);
+    command_ = new SensorCommand(
+        w_, sensor_, *platform_.prompts, onData, [this] { return acquisition_->isAcquiring(); },
+        this);
+    discovery_ = new DeviceDiscovery(w_, sensor_, strings_, *HidCtl_, *acquisition_, this);
+    acquisition_->hooks().selectedEntry = [this] { return discovery_->selectedEntry(); };
+    discovery_->hooks().IconaRHVoluta = [this] { return settings_->IconaRHVoluta(); };
+    pipeline_->consumers().InviaAlSensore = [this](quint8 interval, bool selfHeating) {
+        command_->InviaAlSensore(TwoByteCommand(interval, selfHeating));
+    };
+    connect(w_.AdvGlowButton2, &QAbstractButton::clicked, this, &TMainForm::Informazioni2Click);
+    w_.AdvGlowButton2->setEnabled(true);
+}
+
+void TMainForm::setDeviceDialog(TDispInfoForm* dialog) {
+    deviceDialog_ = dialog;
+    discovery_->setDialog(dialog);
+}
+
+void TMainForm::Informazioni2Click() {
+    if (deviceDialog_)
+        deviceDialog_->exec();
 }
 
 bool TMainForm::TextTrayTempStartup() {
@@ -147,7 +187,7 @@ void TMainForm::setInitialState() {
     sensor_.lettura.UnitaTemp = QStringLiteral("°C");
     sensor_.PrimoDato = true;
     w_.AdvOfficeStatusBar1->setProgressMaximum(w_.TrackBarRitardo->value());
-    TrackBarRitardoChange();
+    acquisition_->TrackBarRitardoChange();
     w_.vrThermoMeterRH->setScale(0, 100);
     w_.vrThermoMeterRH->setSteps(5, 20);
     w_.vrThermoMeterRH->setValue(0);
@@ -246,38 +286,10 @@ void TMainForm::cmdLinguaChange(int index) {
     w_.LblRH->setText(values[1]);
     w_.LblDP->setText(values[2]);
     w_.LbLTP->setText(values[3]);
-    showStateTexts();
-}
-
-void TMainForm::showStateTexts() {
-    const bool acquiring = w_.RDbutton->text() == QStringLiteral("Stop");
-    QString state = strings_.strsStatoDisconnesso;
-    if (acquiring)
-        state = strings_.strsStatoInFunz;
-    else if (w_.iLedPortOpen->isOn())
-        state = strings_.strsStatoConnesso;
-    w_.AdvOfficeStatusBar1->setPanelText(0, state);
-    w_.RDbutton->setToolTip(acquiring ? strings_.strsStopAcq : strings_.strsStartAcq);
-    TrackBarRitardoChange();
-    TrackBarCalibChange();
+    acquisition_->showStateTexts(language);
 }
 
 void TMainForm::ChkAutoUpdateClick() {
     if (!settings_->LetturaImpostazioni())
         store_.ScriviBool(QStringLiteral("AutoUpdate"), w_.ChkAutoUpdate->isChecked());
-}
-
-void TMainForm::TrackBarRitardoChange() {
-    const int seconds = w_.TrackBarRitardo->value();
-    w_.LblRitardo->setText(QString::number(seconds));
-    QString hint = QStringLiteral("[ ");
-    if (seconds >= 60)
-        hint += QString::number(seconds / 60) + QStringLiteral(" minuti e ");
-    hint += QString::number(seconds % 60) + QStringLiteral(" secondi ]");
-    w_.LblRitardo->setToolTip(hint);
-    w_.Label18->setToolTip(hint);
-}
-
-void TMainForm::TrackBarCalibChange() {
-    w_.LblCal->setText(ShortestDecimal(w_.TrackBarCalib->value() / 10.0) + QStringLiteral("°C"));
 }

@@ -10,12 +10,17 @@
 #include <functional>
 #include <memory>
 
+class Acquisition;
+class DeviceDiscovery;
 class GestioneLingua;
 class HelpActions;
+class HidController;
 class MainSettings;
 class ReadingPipeline;
+class SensorCommand;
 class SettingsStore;
 class SiLang;
+class TDispInfoForm;
 class TEsciForm;
 class TrayPresence;
 
@@ -35,6 +40,8 @@ public:
     bool TextTrayTempStartup();
     void FormCreate();
     void setExitDialog(TEsciForm* dialog) { exitDialog_ = dialog; }
+    // The device list lives in this dialog; device changes wait for it.
+    void setDeviceDialog(TDispInfoForm* dialog);
     // Saves the alarm group after the main values at close.
     void setAlarmSave(std::function<void()> save) { salvaImpostazioniAllarme_ = std::move(save); }
 
@@ -49,6 +56,9 @@ public:
     MainSettings& settings() { return *settings_; }
     ReadingPipeline& pipeline() { return *pipeline_; }
     TrayPresence& tray() { return *tray_; }
+    Acquisition& acquisition() { return *acquisition_; }
+    DeviceDiscovery& discovery() { return *discovery_; }
+    SensorCommand& sensorCommand() { return *command_; }
     bool startsVisible() const { return startsVisible_; }
 
 Q_SIGNALS:
@@ -62,6 +72,7 @@ protected:
 
 private:
     void wireControls();
+    void wireSensorLink();
     void setInitialState();
     void centreOnScreen();
     bool FormCloseQuery();
@@ -69,10 +80,8 @@ private:
     void ExitBtnClick();
     void UpdateStrings();
     void cmdLinguaChange(int index);
-    void showStateTexts();
     void ChkAutoUpdateClick();
-    void TrackBarRitardoChange();
-    void TrackBarCalibChange();
+    void Informazioni2Click();
 
     Platform platform_;
     SettingsStore& store_;
@@ -85,7 +94,12 @@ private:
     ReadingPipeline* pipeline_;
     TrayPresence* tray_;
     HelpActions* help_;
+    HidController* HidCtl_;
+    Acquisition* acquisition_;
+    DeviceDiscovery* discovery_;
+    SensorCommand* command_;
     TEsciForm* exitDialog_ = nullptr;
+    TDispInfoForm* deviceDialog_ = nullptr;
     std::function<void()> salvaImpostazioniAllarme_;
     bool startsVisible_ = true;
     bool ending_ = false;

@@ -1,0 +1,187 @@
+#include "Acquisition.h"
+
+#include "AcquisitionTexts.h"
+#include "monitor/display/MeasurementMemo.h"
+#include "monitor/display/TextTrayIcon.h"
+#include "monitor/display/TrayPresence.h"
+#include "monitor/shell/MainStrings.h"
+#include "monitor/shell/log/DiagnosticLog.h"
+#include "monitor/shell/mainwindow/MainWidgets.h"
+#include "monitor/shell/mainwindow/OfficeStatusBar.h"
+#include "monitor/shell/mainwindow/RoundLed.h"
+#include "platform/Clock.h"
+
+namespace {
+
+const QString Running = QStringLiteral("Stop");
+const QString Stopped = QStringLiteral("Start");
+
+} // namespace
+
+Acquisition::Acquisition(const MainWidgets& widgets, SensorLinkState& state,
+                         const MainStrings& strings, const Clock& clock, TrayPresence& tray,
+                         HidDevice::DataHandler onData, QObject* parent)
+    : QObject(parent)
+    , w_(widgets)
+    , state_(state)
+    , strings_(strings)
+    , clock_(clock)
+    , tray_(tray)
+    , onData_(std::move(onData)) {
+    connect(w_.RDbutton, &QPushButton::clicked, this, &Acquisition::RDbuttonClick);
+    connect(w_.Inizia1, &QToolButton::clicked, this, &Acquisition::RDbuttonClick);
+    connect(w_.Termina1, &QToolButton::clicked, this, &Acquisition::RDbuttonClick);
+    connect(w_.Timer1, &QTimer::timeout, this, &Acquisition::Timer1Timer);
+    connect(w_.TrackBarRitardo, &QSlider::valueChanged, this, &Acquisition::TrackBarRitardoChange);
+    connect(w_.TrackBarCalib, &QSlider::valueChanged, this, &Acquisition::TrackBarCalibChange);
+}
+
+bool Acquisition::isAcquiring() const {
+    return w_.RDbutton->text() == Running;
+}
+
+// Both ribbon buttons toggle too; the side-bar button's state gates them all.
+void Acquisition::RDbuttonClick() {
+    if (!w_.RDbutton->isEnabled())
+        return;
+    state_.DispositivoCorrente = nullptr;
+    const auto entry = selected();
+    if (!entry || !entry->device) {
+        // Without a selection there is nothing to start, yet a running
+        // acquisition must still be stoppable.
+        if (isAcquiring())
+            stop();
+        return;
+    }
+    state_.DispositivoCorrente = entry->device;
+    WriteLog(QStringLiteral("currentdevice=") + QString::number(entry->index));
+    entry->device->setOnData({});
+    if (!isAcquiring() && entry->sensor && entry->device->hasReadWriteAccess())
+        start();
+    else
+        stop();
+}
+
+void Acquisition::start() {
+    WriteLog(QStringLiteral("started"));
+    w_.RDbutton->setText(Running);
+    w_.RDbutton->setToolTip(strings_.strsStopAcq);
+    w_.LogMemo->clear();
+    w_.time->clear();
+    w_.AdvOfficeStatusBar1->setPanelText(OfficeStatusBar::StatePanel, strings_.strsStatoInFunz);
+    w_.Timer1->start();
+    state_.PrimoDato = true;
+    if (state_.ModelloRH) {
+        if (w_.CheckRHTrayIcon->isChecked())
+            w_.TextTrayRH->setWanted(true);
+        w_.CheckRHTrayIcon->setEnabled(true);
+    } else {
+        w_.CheckRHTrayIcon->setEnabled(false);
+    }
+    w_.Termina1->setEnabled(true);
+    w_.Inizia1->setEnabled(false);
+    InizioAcquisizione = clock_.now();
+    idleShown_ = false;
+    running_ = state_.DispositivoCorrente;
+    running_->setOnData(onData_);
+}
+
+void Acquisition::stop() {
+    WriteLog(QStringLiteral("stopped"));
+    detachRunning();
+    showStopped();
+}
+
+// The device of the running acquisition, not the entry picked since, is the
+// one whose readings must stop.
+void Acquisition::detachRunning() {
+    if (running_)
+        running_->setOnData({});
+    running_ = nullptr;
+}
+
+void Acquisition::showStopped() {
+    w_.RDbutton->setText(Stopped);
+    w_.RDbutton->setToolTip(strings_.strsStartAcq);
+    w_.AdvOfficeStatusBar1->setPanelText(OfficeStatusBar::StatePanel,
+                                         w_.iLedPortOpen->isOn() ? strings_.strsStatoConnesso
+                                                                 : strings_.strsStatoDisconnesso);
+    showIdleValues();
+    w_.Termina1->setEnabled(false);
+    // Only a sensor may be started again.
+    const auto entry = selected();
+    const bool startable = entry && entry->sensor;
+    w_.RDbutton->setEnabled(startable);
+    w_.Inizia1->setEnabled(startable);
+    w_.Timer1->stop();
+}
+
+void Acquisition::showIdleValues() {
+    tray_.showIdle(strings_.strsNoAcq);
+    const QString zero = QStringLiteral("0 ") + state_.lettura.UnitaTemp;
+    w_.LblTemp->setText(zero);
+    w_.LblDP->setText(zero);
+    w_.LbLTP->setText(zero);
+    w_.LblRH->setText(QStringLiteral("0 %"));
+    w_.AdvOfficeStatusBar1->setProgressPosition(0);
+    idleShown_ = true;
+}
+
+void Acquisition::devicesReleased() {
+    const bool wasAcquiring = isAcquiring();
+    detachRunning();
+    w_.RDbutton->setText(Stopped);
+    w_.Timer1->stop();
+    w_.time->clear();
+    // The list is empty now: nothing may be started until a sensor is found.
+    for (QWidget* control : std::initializer_list<QWidget*>{w_.RDbutton, w_.Inizia1, w_.Termina1})
+        control->setEnabled(false);
+    if (wasAcquiring) {
+        w_.RDbutton->setToolTip(strings_.strsStartAcq);
+        showIdleValues();
+    }
+}
+
+void Acquisition::Timer1Timer() {
+    w_.TextTrayRH->setWanted(w_.CheckRHTrayIcon->isChecked());
+    w_.time->setText(ElapsedTimeText(InizioAcquisizione.msecsTo(clock_.now())));
+    if (!w_.AsseOrizAutomatico->isChecked() && hooks_.AggiornaAsseO)
+        hooks_.AggiornaAsseO();
+    OfficeStatusBar* bar = w_.AdvOfficeStatusBar1;
+    if (bar->progressPosition() < bar->progressMaximum())
+        bar->setProgressPosition(bar->progressPosition() + 1);
+}
+
+void Acquisition::TrackBarRitardoChange() {
+    const int seconds = w_.TrackBarRitardo->value();
+    w_.LblRitardo->setText(QString::number(seconds));
+    const QString hint = IntervalHint(seconds);
+    w_.LblRitardo->setToolTip(hint);
+    w_.Label18->setToolTip(hint);
+}
+
+void Acquisition::TrackBarCalibChange() {
+    w_.LblCal->setText(CalibrationText(w_.TrackBarCalib->value()));
+}
+
+void Acquisition::showStateTexts(int language) {
+    const bool acquiring = isAcquiring();
+    QString state = strings_.strsStatoDisconnesso;
+    if (acquiring)
+        state = strings_.strsStatoInFunz;
+    else if (w_.iLedPortOpen->isOn())
+        state = strings_.strsStatoConnesso;
+    w_.AdvOfficeStatusBar1->setPanelText(OfficeStatusBar::StatePanel, state);
+    w_.RDbutton->setToolTip(acquiring ? strings_.strsStopAcq : strings_.strsStartAcq);
+    TrackBarRitardoChange();
+    TrackBarCalibChange();
+    // A reading's hints follow at the next report.
+    if (!acquiring && idleShown_)
+        tray_.setHints(strings_.strsNoAcq, strings_.strsNoAcq);
+    else if (state_.PrimoDato)
+        tray_.showStartHints(language);
+}
+
+std::optional<DeviceEntry> Acquisition::selected() const {
+    return hooks_.selectedEntry ? hooks_.selectedEntry() : std::nullopt;
+}

@@ -1,0 +1,187 @@
+#include "DeviceDiscovery.h"
+
+#include "TDispInfoForm.h"
+#include "hid/HidController.h"
+#include "hid/HidDevice.h"
+#include "monitor/display/TextTrayIcon.h"
+#include "monitor/display/ThermometerGauge.h"
+#include "monitor/shell/MainStrings.h"
+#include "monitor/shell/log/DiagnosticLog.h"
+#include "monitor/shell/mainwindow/MainWidgets.h"
+#include "monitor/shell/mainwindow/OfficeStatusBar.h"
+#include "monitor/shell/mainwindow/RoundLed.h"
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+DeviceDiscovery::DeviceDiscovery(const MainWidgets& widgets, SensorLinkState& state,
+                                 const MainStrings& strings, HidController& controller,
+                                 Acquisition& acquisition, QObject* parent)
+    : QObject(parent)
+    , w_(widgets)
+    , state_(state)
+    , strings_(strings)
+    , controller_(controller)
+    , acquisition_(acquisition) {
+    connect(&controller_, &HidController::DeviceChange, this, &DeviceDiscovery::HidCtlDeviceChange);
+}
+
+void DeviceDiscovery::setDialog(TDispInfoForm* dialog) {
+    dialog_ = dialog;
+    connect(dialog_, &TDispInfoForm::ListaDeviceClick, this, &DeviceDiscovery::ListaDeviceClick);
+}
+
+std::optional<DeviceEntry> DeviceDiscovery::selectedEntry() const {
+    const int row = dialog_ ? dialog_->ListaDevice->currentRow() : -1;
+    if (row < 0)
+        return std::nullopt;
+    const QString text = dialog_->ListaDevice->item(row)->text();
+    return DeviceEntry{row, dialog_->deviceAt(row),
+                       RecogniseModel(text) != SensorModel::NotASensor};
+}
+
+void DeviceDiscovery::HidCtlDeviceChange() {
+    WriteLog(QStringLiteral("HidCtlDeviceChange"));
+    if (!dialog_)
+        return;
+    // The acquisition lets go of its device before the controller takes it
+    // back.
+    acquisition_.devicesReleased();
+    releaseAll();
+    w_.iLedPortOpen->setOn(false);
+    w_.AdvOfficeStatusBar1->setPanelText(OfficeStatusBar::StatePanel,
+                                         strings_.strsStatoDisconnesso);
+    controller_.enumerate(
+        [this](HidDevice* device, int index) { return HidCtlEnumerate(device, index); });
+    if (dialog_->ListaDevice->count() == 0)
+        return;
+    dialog_->selectQuietly(0);
+    selectFirstSensor();
+    ListaDeviceClick();
+}
+
+void DeviceDiscovery::releaseAll() {
+    for (int row = 0; row < dialog_->ListaDevice->count(); ++row) {
+        if (HidDevice* device = dialog_->deviceAt(row))
+            controller_.release(device);
+    }
+    dialog_->ListaDevice->clear();
+    dialog_->Info->clear();
+    state_.DispositivoCorrente = nullptr;
+}
+
+bool DeviceDiscovery::HidCtlEnumerate(HidDevice* device, int index) {
+    w_.Timer1->stop();
+    const QString text =
+        DeviceEntryText(device->productName(), device->vendorId(), device->productId());
+    WriteLog(QStringLiteral("HidCtlEnumerate: ") + text);
+    dialog_->addEntry(text, controller_.checkOut(index));
+    return true;
+}
+
+// Only the first sensor is ever started: the entries before it are passed
+// over untouched, whatever they are.
+void DeviceDiscovery::selectFirstSensor() {
+    for (int row = 0; row < dialog_->ListaDevice->count(); ++row) {
+        const QString text = dialog_->ListaDevice->item(row)->text();
+        if (!text.contains(QLatin1String("Pellago"), Qt::CaseInsensitive))
+            continue;
+        dialog_->selectQuietly(row);
+        w_.iLedPortOpen->setOn(true);
+        w_.AdvOfficeStatusBar1->setPanelText(OfficeStatusBar::StatePanel,
+                                             strings_.strsStatoConnesso);
+        w_.RDbutton->setEnabled(true);
+        w_.Inizia1->setEnabled(true);
+        if (w_.ChkAutoStartMonitor->isChecked()) {
+            WriteLog(QStringLiteral("AutoStart"));
+            acquisition_.RDbuttonClick();
+        }
+        return;
+    }
+}
+
+void DeviceDiscovery::ListaDeviceClick() {
+    dialog_->Info->clear();
+    const auto entry = selectedEntry();
+    if (!entry)
+        return;
+    const QString text = dialog_->ListaDevice->item(entry->index)->text();
+    WriteLog(QStringLiteral("selected \"%1\" [%2]").arg(text).arg(entry->index));
+    switch (RecogniseModel(text)) {
+    case SensorModel::Humidity:
+        showHumidityModel();
+        break;
+    case SensorModel::TemperatureBluetooth:
+        showTemperatureModel(true);
+        break;
+    case SensorModel::Temperature:
+        showTemperatureModel(false);
+        break;
+    case SensorModel::NotASensor:
+        showNotASensor();
+        break;
+    }
+    if (hooks_.AggiornaTitoloGrafico)
+        hooks_.AggiornaTitoloGrafico();
+    if (entry->device)
+        writeInfo(*entry->device);
+}
+
+void DeviceDiscovery::showHumidityModel() {
+    enableStart();
+    w_.chkRH->setChecked(true);
+    w_.chkRH->setEnabled(true);
+    w_.CheckRHTrayIcon->setEnabled(true);
+    if (hooks_.IconaRHVoluta && hooks_.IconaRHVoluta())
+        w_.CheckRHTrayIcon->setChecked(true);
+    showHumidityElements(true);
+    w_.ChkSelfHeat->setEnabled(true);
+    if (w_.CheckRHTrayIcon->isChecked())
+        w_.TextTrayRH->setWanted(true);
+    state_.ModelloRH = true;
+    w_.AdvToolBarBluettoth->setEnabled(false);
+}
+
+// The humidity icon goes at once, whatever the other icon's switch.
+void DeviceDiscovery::showTemperatureModel(bool bluetooth) {
+    enableStart();
+    w_.chkRH->setChecked(false);
+    w_.chkRH->setEnabled(false);
+    w_.CheckRHTrayIcon->setChecked(false);
+    w_.CheckRHTrayIcon->setEnabled(false);
+    w_.TextTrayRH->setWanted(false);
+    showHumidityElements(false);
+    w_.ChkSelfHeat->setEnabled(false);
+    state_.ModelloRH = false;
+    w_.AdvToolBarBluettoth->setEnabled(bluetooth);
+}
+
+// A running acquisition must stay stoppable whatever entry is picked.
+void DeviceDiscovery::showNotASensor() {
+    if (acquisition_.isAcquiring())
+        return;
+    w_.RDbutton->setEnabled(false);
+    w_.Inizia1->setEnabled(false);
+}
+
+void DeviceDiscovery::enableStart() {
+    w_.RDbutton->setEnabled(true);
+    w_.Inizia1->setEnabled(!acquisition_.isAcquiring());
+}
+
+// Without the humidity elements the measurement memo takes their room.
+void DeviceDiscovery::showHumidityElements(bool shown) {
+    w_.Series2->setVisible(shown);
+    w_.Grafico->replot(QCustomPlot::rpQueuedReplot);
+    w_.vrThermoMeterRH->setVisible(shown);
+    for (QWidget* label : {w_.LblRHs, w_.LblRH, w_.LblDPs, w_.LblDP, w_.LbLTPs, w_.LbLTP})
+        label->setVisible(shown);
+}
+
+void DeviceDiscovery::writeInfo(const HidDevice& device) {
+    const DeviceInfoLabels labels{strings_.strsHIDProduttore, strings_.strsHIDProdotto,
+                                  strings_.strsHIDSeriale,    strings_.strsHIDVendorID,
+                                  strings_.strsHIDProductID,  strings_.strsHIDVersione};
+    dialog_->Info->setPlainText(DeviceInfoLines(labels, device.info()).join(QLatin1Char('\n')));
+    state_.VersioneDispositivo = device.version();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SensorCommandBytes.h"
+#include "SensorLinkState.h"
+#include "hid/HidDevice.h"
+
+#include <QObject>
+
+#include <functional>
+
+class Prompts;
+struct MainWidgets;
+
+// Sends the window's sensor settings to the current device as one output
+// report, by the user's buttons or at the first report of an acquisition.
+class SensorCommand : public QObject {
+    Q_OBJECT
+
+public:
+    // isAcquiring tells whether readings are meant to flow now.
+    SensorCommand(const MainWidgets& widgets, SensorLinkState& state, Prompts& prompts,
+                  HidDevice::DataHandler onData, std::function<bool()> isAcquiring,
+                  QObject* parent = nullptr);
+
+    void InviaAlSensore(const QByteArray& data);
+    void InviaImpostazioni();
+
+private:
+    SensorSettings windowSettings() const;
+
+    const MainWidgets& w_;
+    SensorLinkState& state_;
+    Prompts& prompts_;
+    HidDevice::DataHandler onData_;
+    std::function<bool()> isAcquiring_;
+};

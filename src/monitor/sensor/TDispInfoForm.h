@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class HidDevice;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+
+// The device information dialog: every HID device present, the one the
+// monitor reads from selected, and what the selected device tells of itself.
+class TDispInfoForm : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TDispInfoForm(QWidget* mainWindow);
+
+    QListWidget* ListaDevice = nullptr;
+    QPlainTextEdit* Info = nullptr;
+
+    // Entries carry the device object they were listed for.
+    void addEntry(const QString& text, HidDevice* device);
+    HidDevice* deviceAt(int row) const;
+    // Selects without running the selection handler.
+    void selectQuietly(int row);
+
+Q_SIGNALS:
+    // The user picked an entry.
+    void ListaDeviceClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+};
