@@ -2,7 +2,8 @@
 
 // A monitor started the way the program starts it, with stand-ins only for
 // what must not leave a test: the clock, the prompts and the desktop shell.
-// For tests that link the windows.
+// Its HID devices are those of the backend given, none without one. For
+// tests that link the windows.
 
 #include "FakeClock.h"
 #include "FakePrompts.h"
@@ -17,8 +18,11 @@
 
 class MonitorFixture {
 public:
-    explicit MonitorFixture(const QString& settingsFile = DataFolders::settingsFile())
-        : app(Platform{&clock, nullptr, &prompts, &shell}, settingsFile) {}
+    explicit MonitorFixture(const QString& settingsFile = DataFolders::settingsFile(),
+                            HidBackend* hid = nullptr)
+        : app(Platform{&clock, hid, &prompts, &shell}, settingsFile) {}
+    explicit MonitorFixture(HidBackend* hid)
+        : MonitorFixture(DataFolders::settingsFile(), hid) {}
 
     bool start() { return app.start(); }
     TMainForm& form() { return app.mainForm(); }
