@@ -6,6 +6,7 @@
 #include "platform/Prompts.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 SensorCommand::SensorCommand(const MainWidgets& widgets, SensorLinkState& state, Prompts& prompts,
                              HidDevice::DataHandler onData, std::function<bool()> isAcquiring,
@@ -43,12 +44,14 @@ void SensorCommand::InviaAlSensore(const QByteArray& data) {
 // While stopped the settings are only written: re-attaching the reader then
 // would feed readings to a window that shows no acquisition.
 void SensorCommand::InviaImpostazioni() {
-    HidDevice* device = state_.DispositivoCorrente;
+    const QPointer<HidDevice> device = state_.DispositivoCorrente;
     if (!device)
         return;
     device->setOnData({});
     InviaAlSensore(SettingsCommand(windowSettings(), state_.VersioneDispositivo));
-    if (!isAcquiring_())
+    // A write error's message box lets device changes through: the device
+    // may have left the list, and the acquisition with it.
+    if (!device || device != state_.DispositivoCorrente || !isAcquiring_())
         return;
     // The next report may still carry the old settings.
     state_.LettureDaIgnorare = 1;
