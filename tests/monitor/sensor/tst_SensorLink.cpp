@@ -1,7 +1,9 @@
 #include "MonitorFixture.h"
 #include "monitor/display/TrayPresence.h"
 #include "monitor/sensor/Acquisition.h"
+#include "monitor/sensor/HidBackendChoice.h"
 #include "monitor/sensor/ReadingPipeline.h"
+#include "monitor/sensor/SensorCommand.h"
 #include "monitor/sensor/TDispInfoForm.h"
 #include "monitor/sensor/simulator/ScenarioParser.h"
 #include "monitor/sensor/simulator/SimulatedHidBackend.h"
@@ -128,6 +130,28 @@ private Q_SLOTS:
         QVERIFY(!w().Inizia1->isEnabled());
         QVERIFY(!w().Termina1->isEnabled());
         QCOMPARE(fromDiscovery(*log_), QStringList{Discovered});
+
+        auto log = LogTail();
+        w().BtnSet->click();
+        QVERIFY(log.messages().isEmpty());
+        monitor_->form().sensorCommand().InviaAlSensore(TwoByteCommand(2, false));
+        QCOMPARE(log.messages(), (QStringList{"Send to sensor...", "not assigned"}));
+        QVERIFY(monitor_->prompts.shown().isEmpty());
+    }
+
+    void aSensorThatCannotBeOpenedStaysStopped() {
+        QVERIFY(run(QStringLiteral("device product=\"Pellago RH\" openable=no\n") + ReportA));
+        QCOMPARE(dialog().ListaDevice->currentRow(), 0);
+        QVERIFY(w().iLedPortOpen->isOn());
+        QCOMPARE(w().RDbutton->text(), QStringLiteral("Start"));
+        QCOMPARE(w().AdvOfficeStatusBar1->panelText(0), QStringLiteral("Stato: Connesso"));
+        QCOMPARE(w().LblTemp->text(), QStringLiteral("0 °C"));
+        QVERIFY(w().Inizia1->isEnabled());
+        QVERIFY(!w().Termina1->isEnabled());
+        QVERIFY(!dialog().deviceAt(0)->isAttached());
+        QCOMPARE(fromDiscovery(*log_),
+                 (QStringList{Discovered, "HidCtlEnumerate: Pellago RH", "AutoStart",
+                              "currentdevice=0", "stopped", "selected \"Pellago RH\" [0]"}));
     }
 
     void theFirstSensorIsFoundAndStarted_data() {
@@ -514,6 +538,25 @@ private Q_SLOTS:
         w().Esci1->trigger();
         QCOMPARE(ended.count(), 0);
         QVERIFY(form.isVisible());
+    }
+
+    void theBackendIsChosenAtStart() {
+        const HidBackendChoice scripted = ChooseHidBackend(
+            QStringLiteral("simulator:" VENTARO_SCENARIO_DIR "/two-sensors.scenario"));
+        QVERIFY(scripted.error.isEmpty());
+        QVERIFY(qobject_cast<SimulatedHidBackend*>(scripted.backend.get()));
+        QCOMPARE(scripted.backend->enumerate().size(), 3);
+
+        QFile wrong(QStringLiteral("wrong.scenario"));
+        QVERIFY(wrong.open(QIODevice::WriteOnly));
+        wrong.write("device\nreport 0G\n");
+        wrong.close();
+        const HidBackendChoice machine =
+            ChooseHidBackend(QStringLiteral("simulator:wrong.scenario"));
+        QVERIFY2(machine.error.startsWith(QStringLiteral("wrong.scenario:2: ")),
+                 qPrintable(machine.error));
+        QVERIFY(machine.backend);
+        QVERIFY(!qobject_cast<SimulatedHidBackend*>(machine.backend.get()));
     }
 
     void slidersShowTheirValues() {
