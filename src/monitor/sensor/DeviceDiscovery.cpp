@@ -1,5 +1,6 @@
 #include "DeviceDiscovery.h"
 
+#include "SensorModel.h"
 #include "TDispInfoForm.h"
 #include "hid/HidController.h"
 #include "hid/HidDevice.h"

@@ -2,7 +2,6 @@
 
 #include "Acquisition.h"
 #include "SensorLinkState.h"
-#include "SensorModel.h"
 
 #include <QObject>
 
@@ -10,7 +9,6 @@
 #include <optional>
 
 class HidController;
-class HidDevice;
 class TDispInfoForm;
 struct MainStrings;
 struct MainWidgets;
