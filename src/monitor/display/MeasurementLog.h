@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class MainSettings;
+class Prompts;
+class Shell;
+struct MainStrings;
+struct MainWidgets;
+struct SensorLinkState;
+
+// The measurement memo's life and the files written from it: show, hide and
+// clear the memo, save it under a chosen name, and save it by itself every
+// few minutes to the autosave file, which "Visualizza" opens.
+//
+// Wires its controls itself and enables the buttons it answers. Belongs to
+// the main window: its "SaveDialogTxt" element takes the dialogs' file type
+// from the window's translation table.
+class MeasurementLog : public QObject {
+    Q_OBJECT
+
+public:
+    MeasurementLog(const MainWidgets& widgets, const SensorLinkState& sensor,
+                   const MainStrings& strings, MainSettings& settings, Prompts& prompts,
+                   Shell& shell, QObject* parent = nullptr);
+
+    // The current sensor code, part of the default autosave file name.
+    void setSensorCode(std::function<QString()> sensorCode) { sensorCode_ = std::move(sensorCode); }
+
+    // Writes the header and the memo's lines over the file at `path`. A file
+    // that cannot be written is reported and leaves the old one as it was;
+    // returns whether it was written.
+    bool SalvaLog(const QString& path);
+    QString autoSavePath() const;
+
+    // Once the stored values are in the controls: the period, then the switch.
+    void runActions();
+
+    void BtnVisualizzaLogClick();
+    void BtnClearLogClick();
+    void BitBtnSaveTempClick();
+    void EditAutoSaveLogChange();
+    void chkAutoSaveLogClick();
+    void TimerAutoSaveTimer();
+    void AdvGlowButton1Click();
+    void AdvBtnVisualizzaStampaClick();
+
+private:
+    void wireControls();
+    QByteArray header() const;
+    QString chooseTextFile(const QString& fileName);
+    void reportUnwritable(const QString& path, const QString& reason);
+    void applyTimerState();
+
+    const MainWidgets& w_;
+    const SensorLinkState& sensor_;
+    const MainStrings& strings_;
+    MainSettings& settings_;
+    Prompts& prompts_;
+    Shell& shell_;
+    std::function<QString()> sensorCode_;
+    QObject* saveDialogTxt_;
+    bool autoSaveOn_ = false;
+    bool reporting_ = false;
+};
