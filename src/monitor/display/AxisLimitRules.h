@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+#include <optional>
+
+// The rules of the chart's limit edits: what may be typed, what a change
+// turns the texts into and how new limits reach an axis.
+
+// The number an edit holds, "." as the decimal point. A text that is no
+// number (a lone ".", something pasted) counts as 0, so the axis always
+// gets a limit.
+double NumberIn(const QString& text);
+
+// Key filter of the vertical limits: digits, and one decimal point per edit.
+// `current` is the edit's text before the key.
+bool ControlloKeyPressDecimale(QChar typed, const QString& current);
+// Key filter of the horizontal edits: digits only.
+bool ControlloKeyPress(QChar typed);
+
+// The highest vertical limit: 125 in degrees Celsius, 250 in Fahrenheit.
+double TemperatureCap(bool fahrenheit);
+inline constexpr double PercentCap = 100;
+inline constexpr double SpanCap = 9999;
+
+// The texts of a minimum edit and a maximum edit.
+struct LimitTexts {
+    QString minimum;
+    QString maximum;
+    bool operator==(const LimitTexts&) const = default;
+};
+
+enum class EditedLimit { Minimum, Maximum };
+
+// One edit's own rule: empty becomes "0", a number above the cap becomes the
+// cap.
+QString CappedText(const QString& text, double cap);
+
+// After a change of one of the pair: the edited text is capped, and if the
+// maximum is then below the minimum the edited text is copied into the
+// other edit.
+LimitTexts LimitsAfterEdit(LimitTexts texts, EditedLimit edited, double cap);
+
+// Limits reach an axis one at a time, and the axis must never see its
+// minimum above its maximum: when the new minimum lies above the current
+// maximum, the maximum goes first.
+bool MaximumFirst(double newMinimum, double currentMaximum);
+
+// Temperatures between the two units, in double precision.
+double ConvertTemperature(double value, bool toFahrenheit);
+// A limit text converted and written as a whole number (rounded half away
+// from zero); empty when the text holds no number.
+std::optional<QString> ConvertedLimitText(const QString& text, bool toFahrenheit);
