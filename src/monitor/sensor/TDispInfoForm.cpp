@@ -1,6 +1,8 @@
 #include "TDispInfoForm.h"
 
 #include "monitor/sensor/hid/HidDevice.h"
+#include "monitor/shell/WindowTable.h"
+#include "monitor/shell/lang/SiLang.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -17,7 +19,7 @@ template <typename T> T* named(T* object, const char* name) {
 
 } // namespace
 
-TDispInfoForm::TDispInfoForm(QWidget* mainWindow)
+TDispInfoForm::TDispInfoForm(QWidget* mainWindow, GestioneLingua* lingua)
     : QDialog(mainWindow) {
     setObjectName(QStringLiteral("TDispInfoForm"));
     setWindowTitle(QStringLiteral("Informazioni dispositivo"));
@@ -40,6 +42,7 @@ TDispInfoForm::TDispInfoForm(QWidget* mainWindow)
     column->addWidget(Info, 1);
     resize(420, 360);
 
+    siLang1 = new SiLang(this, WindowTable(QStringLiteral("TDispInfoForm")), lingua);
     connect(ListaDevice, &QListWidget::currentRowChanged, this, &TDispInfoForm::ListaDeviceClick);
 }
 

@@ -2,10 +2,12 @@
 
 #include <QDialog>
 
+class GestioneLingua;
 class HidDevice;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class SiLang;
 
 // The device information dialog: every HID device present, the one the
 // monitor reads from selected, and what the selected device tells of itself.
@@ -13,7 +15,7 @@ class TDispInfoForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TDispInfoForm(QWidget* mainWindow);
+    TDispInfoForm(QWidget* mainWindow, GestioneLingua* lingua);
 
     QListWidget* ListaDevice = nullptr;
     QPlainTextEdit* Info = nullptr;
@@ -36,4 +38,5 @@ private:
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
+    SiLang* siLang1 = nullptr;
 };

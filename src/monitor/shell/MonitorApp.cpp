@@ -18,7 +18,7 @@ bool MonitorApp::start() {
     main_ = std::make_unique<TMainForm>(platform_, store_, lingua_);
     const bool shown = main_->TextTrayTempStartup();
     main_->FormCreate();
-    deviceInfo_ = std::make_unique<TDispInfoForm>(main_.get());
+    deviceInfo_ = std::make_unique<TDispInfoForm>(main_.get(), &lingua_);
     main_->setDeviceDialog(deviceInfo_.get());
     exit_ = std::make_unique<TEsciForm>(store_, *platform_.prompts, lingua_, main_.get());
     exit_->setIconSwitches([this] { return main_->tray().anySwitchOn(); });

@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "HelpActions.h"
+#include "WindowTable.h"
 #include "exit/TEsciForm.h"
 #include "lang/GestioneLingua.h"
 #include "lang/Languages.h"
@@ -55,14 +56,6 @@ QString systemVersion() {
     return match.captured(1) + QLatin1Char('.') + match.captured(2) + QLatin1Char('.') + build;
 }
 
-TranslationTable mainTable() {
-    QString error;
-    auto table = TranslationTable::fromFile(QStringLiteral(":/lang/TMainForm.json"), &error);
-    if (!table)
-        qWarning("%s", qPrintable(error));
-    return table.value_or(TranslationTable());
-}
-
 } // namespace
 
 TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLingua& lingua,
@@ -73,7 +66,7 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
     , lingua_(lingua)
     , w_(BuildMainWindow(this, *platform.clock)) {
     setObjectName(QStringLiteral("TMainForm"));
-    siLang1_ = new SiLang(this, mainTable(), &lingua_);
+    siLang1_ = new SiLang(this, WindowTable(QStringLiteral("TMainForm")), &lingua_);
     settings_ = new MainSettings(w_, store_, this);
     pipeline_ = new ReadingPipeline(w_, sensor_, strings_, *platform.clock, this);
     tray_ = new TrayPresence(

@@ -1,6 +1,7 @@
 #include "TEsciForm.h"
 
 #include "ExitPasswordRules.h"
+#include "monitor/shell/WindowTable.h"
 #include "monitor/shell/lang/SiLang.h"
 #include "monitor/shell/log/DiagnosticLog.h"
 #include "monitor/shell/settings/SettingsStore.h"
@@ -15,14 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-TranslationTable ExitFormTable() {
-    QString error;
-    if (auto table = TranslationTable::fromFile(QStringLiteral(":/lang/TEsciForm.json"), &error))
-        return std::move(*table);
-    WriteLog(error);
-    return {};
-}
 
 QPushButton* NewButton(const QString& name, const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
@@ -41,7 +34,7 @@ TEsciForm::TEsciForm(SettingsStore& store, Prompts& prompts, GestioneLingua& lin
     , prompts_(prompts)
     , mainWindow_(mainWindow) {
     buildControls();
-    siLang1 = new SiLang(this, ExitFormTable(), &lingua);
+    siLang1 = new SiLang(this, WindowTable(QStringLiteral("TEsciForm")), &lingua);
     connect(siLang1, &SiLang::ChangeLanguage, this, &TEsciForm::siLang1ChangeLanguage);
     connect(btnExit, &QPushButton::clicked, this, &TEsciForm::btnExitClick);
     connect(btnIcon, &QPushButton::clicked, this, &TEsciForm::btnIconClick);

@@ -1,6 +1,7 @@
 #include "MonitorFixture.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
+#include "monitor/sensor/TDispInfoForm.h"
 #include "monitor/shell/exit/TEsciForm.h"
 #include "monitor/shell/mainwindow/OfficeStatusBar.h"
 #include "monitor/shell/settings/MainSettings.h"
@@ -178,6 +179,20 @@ private Q_SLOTS:
         QCOMPARE(w.AdvOfficeStatusBar1->clockFormat(), QStringLiteral("MM/dd/yyyy hh:mm:ss"));
         QCOMPARE(w.AdvOfficeStatusBar1->panelText(0), QStringLiteral("Estado: Desconectado"));
         QCOMPARE(monitor.form().strings().strsHIDProductID, QStringLiteral("ProductID: "));
+    }
+
+    void everyWindowFollowsTheLanguage() {
+        MonitorFixture monitor;
+        monitor.start();
+        monitor.w().cmdLingua->setCurrentIndex(0);
+        TDispInfoForm& devices = monitor.app.deviceDialog();
+        QCOMPARE(devices.windowTitle(), QStringLiteral("Device information"));
+        // The dialog's own labels, not the main window's rows of the same name.
+        QCOMPARE(devices.findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                 QStringLiteral("USB HID devices connected to the computer:"));
+        QCOMPARE(monitor.w().Label1->text(), QStringLiteral("Elapsed Time"));
+        QCOMPARE(monitor.app.exitDialog().windowTitle(),
+                 QStringLiteral("Are you sure you want to quit?"));
     }
 
     void switchesStoreThemselvesWhenClicked() {
