@@ -8,6 +8,19 @@ namespace {
 const QString LineEnd = QStringLiteral("\r\n");
 const QChar Tab = QLatin1Char('\t');
 
+// QIODevice::write may write only a part without an error (a file size limit,
+// a disk filling up); writing on then yields the system's reason.
+bool writeAll(QSaveFile& file, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 } // namespace
 
 QByteArray LogFileHeader(const LogHeaderTexts& texts, const QString& unit) {
@@ -34,14 +47,10 @@ QString WithTextExtension(const QString& fileName) {
 
 std::optional<QString> ReplaceLogFile(const QString& path, const QByteArray& header,
                                       const QByteArray& lines) {
+    // Left uncommitted, the temporary file is removed with the object.
     QSaveFile file(path);
-    // A failed write leaves the file in error, and commit() then discards the
-    // temporary file instead of renaming it.
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(header);
-        file.write(lines);
-        if (file.commit())
-            return std::nullopt;
-    }
+    if (file.open(QIODevice::WriteOnly) && writeAll(file, header) && writeAll(file, lines) &&
+        file.commit())
+        return std::nullopt;
     return file.errorString();
 }
