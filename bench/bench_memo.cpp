@@ -1,0 +1,106 @@
+// The measurement memo with a week of one reading a second: the heap it
+// takes per stored line, and saving it through SalvaLog.
+//
+// Runs offscreen in a scratch folder of its own so that it never touches the
+// user's settings or log.
+
+#include "FakeClock.h"
+#include "FakePrompts.h"
+#include "FakeShell.h"
+#include "monitor/display/MeasurementLog.h"
+#include "monitor/display/MeasurementMemo.h"
+#include "monitor/sensor/SensorLinkState.h"
+#include "monitor/shell/MainStrings.h"
+#include "monitor/shell/log/DiagnosticLog.h"
+#include "monitor/shell/mainwindow/MainWindowBuilder.h"
+#include "monitor/shell/settings/MainSettings.h"
+#include "monitor/shell/settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+namespace {
+
+constexpr int WeekOfSeconds = 7 * 24 * 3600;
+
+// Lines as the reading pipeline writes them, made once.
+const QStringList& weekOfLines() {
+    static const QStringList lines = [] {
+        QStringList made;
+        made.reserve(WeekOfSeconds);
+        const QDateTime start(QDate(2026, 3, 7), QTime(13, 48, 20));
+        for (int i = 0; i < WeekOfSeconds; ++i)
+            made.append(start.addSecs(i).toString(QStringLiteral("dd/MM/yy HH:mm:ss")) +
+                        QStringLiteral("; ") + QString::number(20 + (i % 600) / 100.0) +
+                        QStringLiteral("; ") + QString::number(50 + (i % 300) / 50.0));
+        return made;
+    }();
+    return lines;
+}
+
+void fillWeek(MeasurementMemo& memo) {
+    for (const QString& line : weekOfLines())
+        memo.appendLine(line);
+}
+
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void BM_MemoBytesPerLine(benchmark::State& state) {
+    weekOfLines();
+    double bytesPerLine = 0;
+    for (auto _ : state) {
+        const size_t before = heapInUse();
+        MeasurementMemo memo;
+        fillWeek(memo);
+        bytesPerLine = double(heapInUse() - before) / WeekOfSeconds;
+        benchmark::DoNotOptimize(memo.lineCount());
+    }
+    state.counters["bytes_per_line"] = bytesPerLine;
+}
+
+void BM_SalvaLogWeek(benchmark::State& state) {
+    QTemporaryDir scratch;
+    FakeClock clock;
+    FakePrompts prompts;
+    FakeShell shell;
+    SettingsStore store;
+    QMainWindow window;
+    const MainWidgets w = BuildMainWindow(&window, clock);
+    InitLog({QStringLiteral("[1] "), scratch.filePath(QStringLiteral("Ventaro.log")), &clock});
+    SensorLinkState sensor;
+    sensor.lettura.UnitaTemp = QStringLiteral("°C");
+    MainStrings strings;
+    MainSettings settings(w, store);
+    MeasurementLog log(w, sensor, strings, settings, prompts, shell);
+    fillWeek(*w.LogMemo);
+    const QString path = scratch.filePath(QStringLiteral("AutoSave.log"));
+    for (auto _ : state) {
+        if (!log.SalvaLog(path))
+            state.SkipWithError("the log could not be saved");
+    }
+    state.counters["bytes"] = double(w.LogMemo->utf8Text().size());
+}
+
+} // namespace
+
+BENCHMARK(BM_MemoBytesPerLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SalvaLogWeek)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QTemporaryDir scratch;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "VENTARO_DATA_DIR"})
+        qputenv(name, scratch.filePath(QLatin1String(name)).toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
