@@ -41,10 +41,11 @@ void HidController::release(HidDevice* device) {
     if (retired != retired_.end()) {
         // Taken out of the list first: the report delivered while stopping may
         // run code that calls back in here.
-        const std::unique_ptr<HidDevice> gone = std::move(*retired);
+        std::unique_ptr<HidDevice> gone = std::move(*retired);
         retired_.erase(retired);
         checkedOut_.erase(device);
         gone->setOnData({});
+        discard(std::move(gone));
         return;
     }
     if (std::none_of(devices_.begin(), devices_.end(), owns))
@@ -63,6 +64,8 @@ void HidController::retireDevices() {
     for (std::unique_ptr<HidDevice>& device : devices_) {
         if (checkedOut_.contains(device.get()))
             retired_.push_back(std::move(device));
+        else
+            discard(std::move(device));
     }
     devices_.clear();
 }
@@ -74,4 +77,20 @@ void HidController::openDevices() {
         std::unique_ptr<HidConnection> connection = backend_->open(info.path);
         devices_.push_back(std::make_unique<HidDevice>(info, std::move(connection)));
     }
+}
+
+void HidController::discard(std::unique_ptr<HidDevice> device) {
+    if (!device->isDelivering())
+        return; // freed right here
+    // Let go of from inside its own handler, or from a message box the
+    // handler opened: the delivery below would return into a freed device.
+    // Queued, so that the delivery has unwound by the time it is freed.
+    connect(device.get(), &HidDevice::deliveryEnded, this, &HidController::freeDiscarded,
+            Qt::QueuedConnection);
+    discarded_.push_back(std::move(device));
+}
+
+void HidController::freeDiscarded() {
+    std::erase_if(discarded_,
+                  [](const std::unique_ptr<HidDevice>& device) { return !device->isDelivering(); });
 }

@@ -19,6 +19,7 @@ public:
     // Posts itself one device-change notice, handled as soon as the event
     // loop runs.
     explicit HidController(HidBackend* backend, QObject* parent = nullptr);
+    // Not from inside a device's handler.
     ~HidController() override;
 
     // Calls visit(device, index) for each device present, in enumeration
@@ -30,7 +31,8 @@ public:
     // it came from until it is released.
     HidDevice* checkOut(int index);
     // Returns a checked-out device: its read thread stops. A device that has
-    // left the list since is freed. Null and unknown devices are ignored.
+    // left the list since is freed, though not before a report it is handing
+    // to its handler has been handled. Null and unknown devices are ignored.
     void release(HidDevice* device);
 
 Q_SIGNALS:
@@ -42,9 +44,13 @@ private:
     void refresh();
     void retireDevices();
     void openDevices();
+    void discard(std::unique_ptr<HidDevice> device);
+    void freeDiscarded();
 
     HidBackend* backend_;
     std::vector<std::unique_ptr<HidDevice>> devices_;
     std::vector<std::unique_ptr<HidDevice>> retired_;
+    // Let go of while delivering; freed once the delivery has returned.
+    std::vector<std::unique_ptr<HidDevice>> discarded_;
     std::unordered_set<const HidDevice*> checkedOut_;
 };

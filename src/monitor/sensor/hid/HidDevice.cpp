@@ -2,14 +2,22 @@
 
 #include "ReportReader.h"
 
+#include <QScopeGuard>
+
 #include <cerrno>
 
 HidDevice::HidDevice(HidDeviceInfo info, std::unique_ptr<HidConnection> connection, QObject* parent)
     : QObject(parent)
     , info_(std::move(info))
-    , connection_(std::move(connection)) {}
+    , connection_(std::move(connection)) {
+    // Queued, so that a stopped reader is freed only after its delivery has
+    // unwound.
+    connect(this, &HidDevice::deliveryEnded, this, &HidDevice::freeStoppedReaders,
+            Qt::QueuedConnection);
+}
 
 HidDevice::~HidDevice() {
+    Q_ASSERT(!isDelivering());
     // Whoever owned the handler is letting the device go: a report caught in
     // the hand-over is dropped rather than handed to it.
     handler_ = {};
@@ -28,7 +36,8 @@ void HidDevice::setOnData(DataHandler handler) {
     if (!handler) {
         // The detach wins over a handler attached by the report delivered
         // while stopping.
-        stopReading();
+        while (reader_)
+            stopReading();
         handler_ = {};
         return;
     }
@@ -62,14 +71,24 @@ void HidDevice::stopReading() {
     if (!reader_)
         return;
     if (reader_->isDelivering()) {
-        // Called from inside the handler: the reader is on the stack below
-        // us and joins its thread once the handler returns.
+        // Called from inside the handler, or from an event loop it runs: the
+        // reader is on the stack below us and joins its thread once the
+        // handler returns. Not even deleteLater() is safe here, as the
+        // handler's own event loop would run it.
         reader_->requestStop();
-        reader_.release()->deleteLater();
+        stoppedReaders_.push_back(std::move(reader_));
         return;
     }
-    reader_->stop();
-    reader_.reset();
+    // Out of reader_ before it stops: the report it delivers while stopping
+    // may attach a handler, and with it a reader of its own.
+    const std::unique_ptr<ReportReader> reader = std::move(reader_);
+    reader->stop();
+}
+
+void HidDevice::freeStoppedReaders() {
+    std::erase_if(stoppedReaders_, [](const std::unique_ptr<ReportReader>& reader) {
+        return !reader->isDelivering();
+    });
 }
 
 void HidDevice::onReport(const QByteArray& report) {
@@ -77,6 +96,11 @@ void HidDevice::onReport(const QByteArray& report) {
         return;
     // A copy, so the handler may replace or clear itself while it runs.
     const DataHandler handler = handler_;
+    ++deliveries_;
+    const auto ended = qScopeGuard([this] {
+        if (--deliveries_ == 0)
+            Q_EMIT deliveryEnded();
+    });
     const auto* bytes = reinterpret_cast<const quint8*>(report.constData());
     handler(this, bytes[0], bytes + 1, static_cast<quint16>(report.size() - 1));
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class ReportReader;
 
@@ -24,6 +25,8 @@ public:
     // writing.
     HidDevice(HidDeviceInfo info, std::unique_ptr<HidConnection> connection,
               QObject* parent = nullptr);
+    // Not while delivering: the delivery below would return into a freed
+    // device.
     ~HidDevice() override;
 
     const HidDeviceInfo& info() const { return info_; }
@@ -42,26 +45,38 @@ public:
     // handler while attached only takes the old one's place). An empty one
     // detaches it and stops and joins the thread; a report being handed over
     // at that moment is still delivered first. Both may be called from inside
-    // the handler. A device without read and write access keeps the handler
-    // but reads nothing.
+    // the handler, and from an event loop it runs (a message box). A device
+    // without read and write access keeps the handler but reads nothing.
     void setOnData(DataHandler handler);
     // A handler is set. It stays set when the read thread ends because the
     // device failed or went away; only detaching clears it.
     bool isAttached() const;
     // The read thread runs.
     bool isReading() const;
+    // A call of the handler is on the stack, with any event loop it runs.
+    bool isDelivering() const { return deliveries_ > 0; }
 
     // Writes one output report (report ID first) synchronously; empty on
     // success. Without read and write access the write fails with EACCES.
     std::optional<HidError> write(const QByteArray& report);
 
+Q_SIGNALS:
+    // The outermost call of the handler has returned. The delivery is still
+    // unwinding when this is emitted: whoever frees the device in answer must
+    // do so through a queued connection.
+    void deliveryEnded();
+
 private:
     void startReading();
     void stopReading();
+    void freeStoppedReaders();
     void onReport(const QByteArray& report);
 
     HidDeviceInfo info_;
     std::unique_ptr<HidConnection> connection_;
     DataHandler handler_;
     std::unique_ptr<ReportReader> reader_;
+    // Stopped while their delivery was on the stack; freed once it returned.
+    std::vector<std::unique_ptr<ReportReader>> stoppedReaders_;
+    int deliveries_ = 0;
 };

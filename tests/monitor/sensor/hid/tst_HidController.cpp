@@ -1,4 +1,5 @@
 #include "FakeHid.h"
+#include "MessageBox.h"
 #include "monitor/sensor/hid/HidController.h"
 #include "monitor/sensor/hid/HidDevice.h"
 
@@ -19,6 +20,10 @@ HidDevice::DataHandler counting(int& count) {
     return [&count](HidDevice*, quint8, const quint8*, quint16) { ++count; };
 }
 
+// How the main window lets go of its sensor when it is pulled out while a
+// message box opened by the sensor's data handler is still up.
+enum class LetGo { ReleaseOnUnplug, ReleaseThenUnplug, DetachOnUnplug };
+
 } // namespace
 
 class tst_HidController : public QObject {
@@ -36,6 +41,8 @@ private slots:
     void plugAndUnplugRebuildList();
     void checkedOutDeviceOutlivesItsList();
     void releaseStopsReadingAndKeepsDeviceListed();
+    void deviceLetGoWhileItsReportIsHandled_data();
+    void deviceLetGoWhileItsReportIsHandled();
 
 private:
     // Waits for the start-up notice.
@@ -191,6 +198,51 @@ void tst_HidController::releaseStopsReadingAndKeepsDeviceListed() {
     // Released devices are not held back: the next list drops them.
     backend_->announce();
     QVERIFY(!sensor);
+}
+
+void tst_HidController::deviceLetGoWhileItsReportIsHandled_data() {
+    QTest::addColumn<LetGo>("letGo");
+
+    QTest::newRow("released once unplugged") << LetGo::ReleaseOnUnplug;
+    QTest::newRow("released, then unplugged") << LetGo::ReleaseThenUnplug;
+    QTest::newRow("detached once unplugged") << LetGo::DetachOnUnplug;
+}
+
+void tst_HidController::deviceLetGoWhileItsReportIsHandled() {
+    QFETCH(LetGo, letGo);
+
+    const auto controller = startedController();
+    QVERIFY(controller);
+    const QPointer<HidDevice> sensor = controller->checkOut(1);
+    connect(controller.get(), &HidController::DeviceChange, controller.get(), [&] {
+        if (letGo == LetGo::ReleaseOnUnplug)
+            controller->release(sensor);
+        else if (letGo == LetGo::DetachOnUnplug)
+            sensor->setOnData({});
+    });
+    int handled = 0;
+    sensor->setOnData([&](HidDevice*, quint8, const quint8*, quint16) {
+        ++handled;
+        showMessageBox([&] {
+            if (letGo == LetGo::ReleaseThenUnplug)
+                controller->release(sensor);
+            backend_->unplug(QStringLiteral("/dev/hidraw1"));
+            backend_->announce();
+        });
+    });
+
+    sensorLine_->push(QByteArray::fromHex("00 01"));
+    QTRY_COMPARE(handled, 1);
+
+    if (letGo == LetGo::DetachOnUnplug) {
+        QVERIFY(sensor);
+        QVERIFY(!sensor->isAttached());
+        QVERIFY(!sensor->isReading());
+        controller->release(sensor);
+    }
+    QTRY_VERIFY(!sensor);
+    QCOMPARE(handled, 1);
+    QCOMPARE(productsOf(*controller), QStringList{"0:Keyboard"});
 }
 
 QTEST_GUILESS_MAIN(tst_HidController)

@@ -1,4 +1,5 @@
 #include "FakeHid.h"
+#include "MessageBox.h"
 #include "monitor/sensor/hid/HidDevice.h"
 
 #include <QtTest>
@@ -79,6 +80,8 @@ private slots:
     void detachDeliversReportBeingHandedOver();
     void detachFromInsideHandler();
     void reattachFromInsideHandler();
+    void detachWhileHandlerShowsMessageBox_data();
+    void detachWhileHandlerShowsMessageBox();
     void reportsWaitWhileDetached();
     void failedReadEndsThreadQuietly();
     void destroyingDeviceStopsReading();
@@ -202,6 +205,44 @@ void tst_HidDevice::reattachFromInsideHandler() {
     QVERIFY(device->isReading());
     QVERIFY(!first.overlapped && !second.overlapped);
     QCOMPARE(line->readsWhileHandlerRan.load(), 0);
+}
+
+void tst_HidDevice::detachWhileHandlerShowsMessageBox_data() {
+    QTest::addColumn<bool>("reattach");
+
+    QTest::newRow("detached") << false;
+    QTest::newRow("attached anew") << true;
+}
+
+// Whatever the message box's event loop handles must leave the delivery
+// below it in one piece.
+void tst_HidDevice::detachWhileHandlerShowsMessageBox() {
+    QFETCH(bool, reattach);
+
+    const auto line = std::make_shared<FakeLine>();
+    const auto device = deviceOn(line);
+    Recorder first;
+    Recorder second;
+    line->push(QByteArray::fromHex("00 01"));
+    device->setOnData(first.handler([&] {
+        showMessageBox([&] {
+            device->setOnData({});
+            if (reattach) {
+                device->setOnData(second.handler());
+                line->push(QByteArray::fromHex("00 02"));
+            }
+        });
+    }));
+    QTRY_COMPARE(first.deliveries.size(), 1);
+
+    QCOMPARE(device->isAttached(), reattach);
+    if (!reattach) {
+        QVERIFY(!device->isReading());
+        device->setOnData(second.handler());
+        line->push(QByteArray::fromHex("00 02"));
+    }
+    QTRY_COMPARE(second.data(), QList<QByteArray>{QByteArray::fromHex("02")});
+    QCOMPARE(first.data(), QList<QByteArray>{QByteArray::fromHex("01")});
 }
 
 void tst_HidDevice::reportsWaitWhileDetached() {
