@@ -1,0 +1,436 @@
+#include "HistoryChart.h"
+
+#include "AxisLimitRules.h"
+#include "ChartMarksTip.h"
+#include "ChartPrint.h"
+#include "ChartTexts.h"
+#include "EditKeyFilter.h"
+#include "TimeWindow.h"
+#include "monitor/sensor/SensorLinkState.h"
+#include "monitor/shell/MainStrings.h"
+#include "monitor/shell/log/DiagnosticLog.h"
+#include "monitor/shell/mainwindow/MainWidgets.h"
+#include "monitor/shell/settings/MainSettings.h"
+#include "monitor/shell/settings/SettingsStore.h"
+#include "platform/Clock.h"
+#include "platform/Prompts.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QEvent>
+#include <QImageWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+
+namespace {
+
+constexpr char TitleProperty[] = "title";
+constexpr char FileTypeProperty[] = "fileType";
+
+// Colours are stored as 0x00BBGGRR numbers.
+int colourNumber(const QColor& colour) {
+    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+}
+
+QColor systemColourDialog(const QColor& current) {
+    return QColorDialog::getColor(current, QApplication::activeWindow());
+}
+
+void showPreview(QPrintPreviewDialog& preview) {
+    preview.exec();
+}
+
+// The file is replaced only once the whole bitmap is written; empty when
+// it was, else the reason it was not.
+QString writeBitmap(const QString& path, const QImage& image) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    QImageWriter writer(&file, "bmp");
+    if (!writer.write(image))
+        return writer.errorString();
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}
+
+// Sets a text that a rule has settled, without running the edit's change
+// handler again.
+void showText(QLineEdit* edit, const QString& text) {
+    if (edit->text() == text)
+        return;
+    const QSignalBlocker blocker(edit);
+    edit->setText(text);
+}
+
+void moveCaretToEnd(QLineEdit* edit) {
+    edit->setCursorPosition(int(edit->text().size()));
+}
+
+} // namespace
+
+HistoryChart::HistoryChart(const MainWidgets& widgets, const SensorLinkState& sensor,
+                           const MainStrings& strings, MainSettings& settings,
+                           const SettingsStore& store, Prompts& prompts, const Clock& clock,
+                           QObject* parent)
+    : QObject(parent)
+    , w_(widgets)
+    , sensor_(sensor)
+    , strings_(strings)
+    , settings_(settings)
+    , store_(store)
+    , prompts_(prompts)
+    , clock_(clock)
+    , chartPreviewer1_(new QObject(this))
+    , saveDialogBmp_(new QObject(this))
+    , colourDialog_(systemColourDialog)
+    , previewRunner_(showPreview)
+    , start_(DateTimeOrigin) {
+    chartPreviewer1_->setObjectName(QStringLiteral("ChartPreviewer1"));
+    chartPreviewer1_->setProperty(TitleProperty, QStringLiteral("Ventaro - Anteprima di Stampa"));
+    saveDialogBmp_->setObjectName(QStringLiteral("SaveDialogBmp"));
+    saveDialogBmp_->setProperty(FileTypeProperty, QStringLiteral("File immagine (.bmp)"));
+    new ChartMarksTip(w_.Grafico);
+    w_.Grafico->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    w_.Grafico->installEventFilter(this);
+    DrawAllClick();
+    wireControls();
+    installKeyFilters();
+}
+
+void HistoryChart::wireControls() {
+    const auto wire = [this](QAbstractButton* button, void (HistoryChart::*action)()) {
+        connect(button, &QAbstractButton::clicked, this, action);
+        button->setEnabled(true);
+    };
+    wire(w_.Svuota1, &HistoryChart::Svuota1Click);
+    wire(w_.AdvBtnStampa, &HistoryChart::AdvBtnStampaClick);
+    wire(w_.AdvBtnEsporta, &HistoryChart::AdvBtnEsportaClick);
+    const auto onClick = [this](QAbstractButton* button, void (HistoryChart::*action)()) {
+        connect(button, &QAbstractButton::clicked, this, action);
+    };
+    onClick(w_.btnFullScreen, &HistoryChart::btnFullScreenClick);
+    onClick(w_.AsseVertAutomatico, &HistoryChart::AsseVertAutomaticoClick);
+    onClick(w_.AsseOrizAutomatico, &HistoryChart::AsseOrizAutomaticoClick);
+    onClick(w_.AsseOrizSec, &HistoryChart::AsseOrizSecClick);
+    onClick(w_.AsseOrizPerc, &HistoryChart::AsseOrizPercClick);
+    // The series follow their switches however these are set: by a click,
+    // the settings read or the device selection.
+    connect(w_.DrawAll, &QAbstractButton::toggled, this, &HistoryChart::DrawAllClick);
+    connect(w_.chkTemp, &QAbstractButton::toggled, this, &HistoryChart::chkTempClick);
+    connect(w_.chkRH, &QAbstractButton::toggled, this, &HistoryChart::chkRHClick);
+    // Text set by the settings read or the unit switch counts as a change too.
+    connect(w_.AyMin, &QLineEdit::textChanged, this, &HistoryChart::AyMinChange);
+    connect(w_.AyMax, &QLineEdit::textChanged, this, &HistoryChart::AyMaxChange);
+    connect(w_.AxValore, &QLineEdit::textChanged, this, &HistoryChart::AxValoreChange);
+    connect(w_.AxMin, &QLineEdit::textChanged, this, &HistoryChart::AxMinChange);
+    connect(w_.AxMax, &QLineEdit::textChanged, this, &HistoryChart::AxMaxChange);
+    connect(w_.AxValoreMisura, &QComboBox::currentIndexChanged, this,
+            &HistoryChart::AxValoreMisuraChange);
+    wireColourSelector(w_.ColorTemp, &HistoryChart::ColorTempSelectColor);
+    wireColourSelector(w_.ColorRH, &HistoryChart::ColorRHSelectColor);
+    connect(w_.Grafico, &QCustomPlot::mouseDoubleClick, this, &HistoryChart::GraficoDblClick);
+    connect(w_.Grafico, &QCustomPlot::beforeReplot, this, &HistoryChart::scaleAutomaticAxes);
+    holdAxisDraggedByUser(w_.Grafico->xAxis, xHeld_);
+    holdAxisDraggedByUser(w_.Grafico->yAxis, yHeld_);
+}
+
+void HistoryChart::wireColourSelector(ColorSelector* selector,
+                                      void (HistoryChart::*select)(const QColor&)) {
+    connect(selector, &ColorSelector::colorSelected, this, select);
+    connect(selector, &ColorSelector::moreColorsRequested, this, [this, selector, select] {
+        const QColor chosen = colourDialog_(selector->color());
+        if (!chosen.isValid())
+            return;
+        selector->setColor(chosen);
+        (this->*select)(chosen);
+    });
+}
+
+void HistoryChart::installKeyFilters() {
+    for (QLineEdit* edit : {w_.AyMin, w_.AyMax})
+        new EditKeyFilter(edit, &ControlloKeyPressDecimale);
+    for (QLineEdit* edit : {w_.AxValore, w_.AxMin, w_.AxMax})
+        new EditKeyFilter(edit,
+                          [](QChar typed, const QString&) { return ControlloKeyPress(typed); });
+}
+
+void HistoryChart::holdAxisDraggedByUser(QCPAxis* axis, bool& held) {
+    connect(axis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this, &held] {
+        if (!applyingLimits_)
+            held = true;
+    });
+}
+
+bool HistoryChart::eventFilter(QObject* watched, QEvent* event) {
+    // Closing the full-screen chart brings it back into the window.
+    if (watched == w_.Grafico && event->type() == QEvent::Close && w_.Grafico->isWindow()) {
+        btnFullScreenClick();
+        event->ignore();
+        return true;
+    }
+    return false;
+}
+
+void HistoryChart::applyAxisLimits() {
+    AggiornaAsseO();
+    AggiornaAsseV();
+}
+
+void HistoryChart::runAxisToggles() {
+    AsseVertAutomaticoClick();
+    AsseOrizAutomaticoClick();
+}
+
+void HistoryChart::followClock() {
+    if (!w_.AsseOrizAutomatico->isChecked())
+        AggiornaAsseO();
+}
+
+void HistoryChart::convertAxisLimits(bool toFahrenheit) {
+    // Both are read before either changes: the first one's rule may touch
+    // the second.
+    const auto minimum = ConvertedLimitText(w_.AyMin->text(), toFahrenheit);
+    const auto maximum = ConvertedLimitText(w_.AyMax->text(), toFahrenheit);
+    if (minimum)
+        w_.AyMin->setText(*minimum);
+    if (maximum)
+        w_.AyMax->setText(*maximum);
+    w_.Label12->setText(sensor_.lettura.UnitaTemp);
+    w_.Label15->setText(sensor_.lettura.UnitaTemp);
+}
+
+void HistoryChart::convertTemperatures(bool toFahrenheit) {
+    for (QCPGraphData& point : *w_.Series1->data())
+        point.value = ConvertTemperature(point.value, toFahrenheit);
+    replot();
+}
+
+void HistoryChart::AggiornaTitoloGrafico() {
+    w_.TitoloGrafico->setText(
+        ChartTitle(w_.chkTemp->isChecked(), w_.chkRH->isChecked(),
+                   {strings_.strsTitoloGrafico_T, strings_.strsTitoloGrafico_U,
+                    strings_.strsTitoloGrafico_T_U}));
+    replot();
+}
+
+void HistoryChart::AggiornaAsseV() {
+    applyWindow(w_.Grafico->yAxis, {NumberIn(w_.AyMin->text()), NumberIn(w_.AyMax->text())});
+}
+
+void HistoryChart::AggiornaAsseO() {
+    const double now = ChartKey(clock_.now());
+    const AxisWindow window =
+        w_.AsseOrizPerc->isChecked()
+            ? PercentWindow(ChartKey(start_()), now, NumberIn(w_.AxMin->text()),
+                            NumberIn(w_.AxMax->text()))
+            : LastSpanWindow(now, NumberIn(w_.AxValore->text()),
+                             static_cast<SpanUnit>(w_.AxValoreMisura->currentIndex()));
+    applyWindow(w_.Grafico->xAxis, window);
+}
+
+void HistoryChart::Svuota1Click() {
+    w_.Series1->data()->clear();
+    w_.Series2->data()->clear();
+    replot();
+}
+
+void HistoryChart::DrawAllClick() {
+    const bool skipHiddenPoints = w_.DrawAll->isChecked();
+    w_.Series1->setAdaptiveSampling(skipHiddenPoints);
+    w_.Series2->setAdaptiveSampling(skipHiddenPoints);
+    replot();
+}
+
+void HistoryChart::chkTempClick() {
+    showSeries(w_.Series1, w_.chkTemp->isChecked());
+}
+
+void HistoryChart::chkRHClick() {
+    showSeries(w_.Series2, w_.chkRH->isChecked());
+}
+
+void HistoryChart::ColorTempSelectColor(const QColor& color) {
+    setSeriesColour(w_.Series1, color, QStringLiteral("colore_temp"));
+}
+
+void HistoryChart::ColorRHSelectColor(const QColor& color) {
+    setSeriesColour(w_.Series2, color, QStringLiteral("colore_RH"));
+}
+
+void HistoryChart::AsseVertAutomaticoClick() {
+    yHeld_ = false;
+    const bool automatic = w_.AsseVertAutomatico->isChecked();
+    if (!automatic)
+        AggiornaAsseV();
+    w_.AyMin->setEnabled(!automatic);
+    w_.AyMax->setEnabled(!automatic);
+    replot();
+}
+
+void HistoryChart::AyMinChange() {
+    showLimitTexts(w_.AyMin, w_.AyMin, w_.AyMax,
+                   LimitsAfterEdit({w_.AyMin->text(), w_.AyMax->text()}, EditedLimit::Minimum,
+                                   TemperatureCap(fahrenheit())));
+    AggiornaAsseV();
+}
+
+void HistoryChart::AyMaxChange() {
+    showLimitTexts(w_.AyMax, w_.AyMin, w_.AyMax,
+                   LimitsAfterEdit({w_.AyMin->text(), w_.AyMax->text()}, EditedLimit::Maximum,
+                                   TemperatureCap(fahrenheit())));
+    AggiornaAsseV();
+}
+
+void HistoryChart::AsseOrizAutomaticoClick() {
+    xHeld_ = false;
+    const bool automatic = w_.AsseOrizAutomatico->isChecked();
+    if (!automatic)
+        AggiornaAsseO();
+    enableHorizontalControls(!automatic);
+    replot();
+}
+
+void HistoryChart::AsseOrizSecClick() {
+    AggiornaAsseO();
+}
+
+void HistoryChart::AsseOrizPercClick() {
+    AggiornaAsseO();
+}
+
+void HistoryChart::AxValoreChange() {
+    if (!w_.AsseOrizSec->isChecked())
+        return;
+    showText(w_.AxValore, CappedText(w_.AxValore->text(), SpanCap));
+    moveCaretToEnd(w_.AxValore);
+    AggiornaAsseO();
+}
+
+void HistoryChart::AxValoreMisuraChange() {
+    AggiornaAsseO();
+}
+
+void HistoryChart::AxMinChange() {
+    if (!w_.AsseOrizPerc->isChecked())
+        return;
+    showLimitTexts(
+        w_.AxMin, w_.AxMin, w_.AxMax,
+        LimitsAfterEdit({w_.AxMin->text(), w_.AxMax->text()}, EditedLimit::Minimum, PercentCap));
+    AggiornaAsseO();
+}
+
+void HistoryChart::AxMaxChange() {
+    if (!w_.AsseOrizPerc->isChecked())
+        return;
+    showLimitTexts(
+        w_.AxMax, w_.AxMin, w_.AxMax,
+        LimitsAfterEdit({w_.AxMin->text(), w_.AxMax->text()}, EditedLimit::Maximum, PercentCap));
+    AggiornaAsseO();
+}
+
+void HistoryChart::AdvBtnStampaClick() {
+    w_.Grafico->replot();
+    QPrinter printer;
+    printer.setFullPage(true);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog preview(&printer, w_.Grafico->window());
+    preview.setWindowTitle(chartPreviewer1_->property(TitleProperty).toString());
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* target) { PaintChartOnPage(*w_.Grafico, *target); });
+    previewRunner_(preview);
+}
+
+void HistoryChart::AdvBtnEsportaClick() {
+    const QString fileType = saveDialogBmp_->property(FileTypeProperty).toString();
+    const QString chosen =
+        prompts_.saveFileName(QString(), QString(), fileType + QStringLiteral(" (*.bmp)"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = WithBitmapExtension(chosen);
+    w_.Grafico->replot();
+    const QString failure = writeBitmap(path, w_.Grafico->toPixmap().toImage());
+    if (!failure.isEmpty()) {
+        const QString text =
+            QStringLiteral("Cannot save the chart to \"%1\": %2").arg(path, failure);
+        WriteLog(text);
+        prompts_.message(Prompts::Icon::Critical, QCoreApplication::applicationName(), text);
+        return;
+    }
+    WriteLog(QStringLiteral("Save bmp"));
+}
+
+void HistoryChart::GraficoDblClick() {
+    w_.btnFullScreen->show();
+    // A widget that is a window of its own leaves its place in the layout
+    // empty until it comes back.
+    if (!w_.Grafico->isWindow())
+        w_.Grafico->setWindowFlag(Qt::Window, true);
+    w_.Grafico->showFullScreen();
+}
+
+void HistoryChart::btnFullScreenClick() {
+    w_.Grafico->setWindowState(w_.Grafico->windowState() & ~Qt::WindowFullScreen);
+    w_.Grafico->setWindowFlag(Qt::Window, false);
+    w_.Grafico->show();
+    w_.btnFullScreen->hide();
+}
+
+void HistoryChart::scaleAutomaticAxes() {
+    const QScopedValueRollback<bool> applying(applyingLimits_, true);
+    if (w_.AsseOrizAutomatico->isChecked() && !xHeld_)
+        w_.Grafico->xAxis->rescale(true);
+    if (w_.AsseVertAutomatico->isChecked() && !yHeld_)
+        w_.Grafico->yAxis->rescale(true);
+}
+
+void HistoryChart::applyWindow(QCPAxis* axis, const AxisWindow& window) {
+    const QScopedValueRollback<bool> applying(applyingLimits_, true);
+    if (MaximumFirst(window.minimum, axis->range().upper)) {
+        axis->setRangeUpper(window.maximum);
+        axis->setRangeLower(window.minimum);
+    } else {
+        axis->setRangeLower(window.minimum);
+        axis->setRangeUpper(window.maximum);
+    }
+    replot();
+}
+
+void HistoryChart::showLimitTexts(QLineEdit* edited, QLineEdit* minimum, QLineEdit* maximum,
+                                  const LimitTexts& texts) {
+    showText(minimum, texts.minimum);
+    showText(maximum, texts.maximum);
+    moveCaretToEnd(edited);
+}
+
+void HistoryChart::showSeries(QCPGraph* series, bool shown) {
+    series->setVisible(shown);
+    AggiornaTitoloGrafico();
+}
+
+void HistoryChart::setSeriesColour(QCPGraph* series, const QColor& color,
+                                   const QString& valueName) {
+    QPen pen = series->pen();
+    pen.setColor(color);
+    series->setPen(pen);
+    replot();
+    if (!settings_.LetturaImpostazioni())
+        store_.ScriviIntero(valueName, colourNumber(color));
+}
+
+void HistoryChart::enableHorizontalControls(bool enabled) {
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             w_.AxMin, w_.AxMax, w_.AxValore, w_.AxValoreMisura, w_.AsseOrizPerc, w_.AsseOrizSec})
+        control->setEnabled(enabled);
+}
+
+bool HistoryChart::fahrenheit() const {
+    return w_.cmbGradi->currentIndex() == 1;
+}
+
+void HistoryChart::replot() {
+    w_.Grafico->replot(QCustomPlot::rpQueuedReplot);
+}
