@@ -11,6 +11,7 @@
 #include "mainwindow/MainWindowBuilder.h"
 #include "mainwindow/OfficeStatusBar.h"
 #include "mainwindow/RoundLed.h"
+#include "monitor/display/MeasurementLog.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
 #include "monitor/display/TrayPresence.h"
@@ -68,6 +69,9 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
     setObjectName(QStringLiteral("TMainForm"));
     siLang1_ = new SiLang(this, WindowTable(QStringLiteral("TMainForm")), &lingua_);
     settings_ = new MainSettings(w_, store_, this);
+    log_ = new MeasurementLog(w_, sensor_, strings_, *settings_, *platform.prompts, *platform.shell,
+                              this);
+    settings_->followUps().runAutosaveActions = [this] { log_->runActions(); };
     pipeline_ = new ReadingPipeline(w_, sensor_, strings_, *platform.clock, this);
     tray_ = new TrayPresence(
         {this, w_.TextTrayTemp, w_.TextTrayRH, w_.CheckTempTrayIcon, w_.CheckRHTrayIcon,

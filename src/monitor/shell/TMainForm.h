@@ -16,6 +16,7 @@ class GestioneLingua;
 class HelpActions;
 class HidController;
 class MainSettings;
+class MeasurementLog;
 class ReadingPipeline;
 class SensorCommand;
 class SettingsStore;
@@ -56,6 +57,7 @@ public:
     MainSettings& settings() { return *settings_; }
     ReadingPipeline& pipeline() { return *pipeline_; }
     TrayPresence& tray() { return *tray_; }
+    MeasurementLog& measurementLog() { return *log_; }
     Acquisition& acquisition() { return *acquisition_; }
     DeviceDiscovery& discovery() { return *discovery_; }
     SensorCommand& sensorCommand() { return *command_; }
@@ -94,6 +96,7 @@ private:
     ReadingPipeline* pipeline_;
     TrayPresence* tray_;
     HelpActions* help_;
+    MeasurementLog* log_;
     HidController* HidCtl_;
     Acquisition* acquisition_;
     DeviceDiscovery* discovery_;

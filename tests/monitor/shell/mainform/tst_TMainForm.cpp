@@ -58,8 +58,10 @@ private Q_SLOTS:
         QCOMPARE(lines.at(4), QStringLiteral("dir ") + QDir::currentPath());
         QVERIFY(
             lines.at(5).contains(QRegularExpression(QStringLiteral("^win \\d+\\.\\d+\\.\\d+$"))));
-        QCOMPARE(lines.mid(6), (QStringList{"Reading setting...", "o Software\\Norvane\\Ventaro",
-                                            "Setting read", "App started"}));
+        // The autosave actions run as part of the read.
+        QCOMPARE(lines.mid(6),
+                 (QStringList{"Reading setting...", "o Software\\Norvane\\Ventaro",
+                              "AutoSave time 1", "AutoSave 0", "Setting read", "App started"}));
         QFile file(LogFilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         // The run number of a start at 13:48:20.
@@ -290,7 +292,9 @@ private Q_SLOTS:
         monitor.form().settings().SalvaImpostazioni();
         const QStringList lines = log.messages();
         const int read = lines.indexOf(QStringLiteral("Reading setting..."));
-        QCOMPARE(lines.at(read + 1), QStringLiteral("Setting read"));
+        QVERIFY(read >= 0);
+        QVERIFY(lines.indexOf(QStringLiteral("Setting read")) > read);
+        QVERIFY(!lines.contains(QStringLiteral("o Software\\Norvane\\Ventaro")));
         QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"Saving setting...", "Setting saved"}));
     }
 
