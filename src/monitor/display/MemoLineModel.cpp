@@ -3,6 +3,12 @@
 namespace {
 constexpr char LineEnd[] = "\r\n";
 constexpr qsizetype LineEndLength = 2;
+
+// Grows by a quarter instead of doubling: a week of lines then wastes at
+// most a fifth of the store, where doubling could waste half.
+qsizetype grownCapacity(qsizetype needed) {
+    return needed + needed / 4 + 4096;
+}
 } // namespace
 
 MemoLineModel::MemoLineModel(QObject* parent)
@@ -11,8 +17,14 @@ MemoLineModel::MemoLineModel(QObject* parent)
 void MemoLineModel::appendLine(const QString& line) {
     const int row = lineCount();
     beginInsertRows(QModelIndex(), row, row);
+    const QByteArray bytes = line.toUtf8();
+    const qsizetype needed = text_.size() + bytes.size() + LineEndLength;
+    if (needed > text_.capacity())
+        text_.reserve(grownCapacity(needed));
+    if (starts_.size() == starts_.capacity())
+        starts_.reserve(static_cast<std::size_t>(grownCapacity(lineCount() + 1)));
     starts_.push_back(text_.size());
-    text_.append(line.toUtf8());
+    text_.append(bytes);
     text_.append(LineEnd, LineEndLength);
     endInsertRows();
 }

@@ -5,9 +5,10 @@
 #include <vector>
 
 // Text lines kept as one UTF-8 buffer in the layout of the log file (every
-// line ended by CR LF) plus the start offset of each line. A week of one line
-// a second costs about 40 bytes a line, appending is amortised constant time,
-// and the whole text is the buffer itself, ready to be written out.
+// line ended by CR LF) plus the start offset of each line, both grown by a
+// quarter at a time. A week of one line a second costs about 45 bytes a line,
+// appending is amortised constant time, and the whole text is the buffer
+// itself, ready to be written out.
 class MemoLineModel : public QAbstractListModel {
     Q_OBJECT
 
