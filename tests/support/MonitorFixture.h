@@ -8,6 +8,7 @@
 #include "FakeClock.h"
 #include "FakePrompts.h"
 #include "FakeShell.h"
+#include "monitor/display/HistoryChart.h"
 #include "monitor/shell/MonitorApp.h"
 #include "monitor/shell/TMainForm.h"
 #include "monitor/shell/log/DiagnosticLog.h"
@@ -24,7 +25,14 @@ public:
     explicit MonitorFixture(HidBackend* hid)
         : MonitorFixture(DataFolders::settingsFile(), hid) {}
 
-    bool start() { return app.start(); }
+    // The chart's colour dialog and print preview would block: answer them
+    // at once (no colour chosen, preview closed).
+    bool start() {
+        const bool shown = app.start();
+        form().chart().setColourDialog([](const QColor&) { return QColor(); });
+        form().chart().setPreviewRunner([](QPrintPreviewDialog&) {});
+        return shown;
+    }
     TMainForm& form() { return app.mainForm(); }
     const MainWidgets& w() { return app.mainForm().widgets(); }
 

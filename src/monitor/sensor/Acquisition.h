@@ -42,6 +42,8 @@ public:
                 QObject* parent = nullptr);
 
     Hooks& hooks() { return hooks_; }
+    // When the current or last acquisition started; invalid before the first.
+    QDateTime startedAt() const { return InizioAcquisizione; }
     bool isAcquiring() const;
 
     void RDbuttonClick();

@@ -11,9 +11,11 @@
 #include "mainwindow/MainWindowBuilder.h"
 #include "mainwindow/OfficeStatusBar.h"
 #include "mainwindow/RoundLed.h"
+#include "monitor/display/HistoryChart.h"
 #include "monitor/display/MeasurementLog.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
+#include "monitor/display/TimeWindow.h"
 #include "monitor/display/TrayPresence.h"
 #include "monitor/sensor/Acquisition.h"
 #include "monitor/sensor/DeviceDiscovery.h"
@@ -72,6 +74,10 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
     log_ = new MeasurementLog(w_, sensor_, strings_, *settings_, *platform.prompts, *platform.shell,
                               this);
     settings_->followUps().runAutosaveActions = [this] { log_->runActions(); };
+    chart_ = new HistoryChart(w_, sensor_, strings_, *settings_, store_, *platform.prompts,
+                              *platform.clock, this);
+    settings_->followUps().applyAxisLimits = [this] { chart_->applyAxisLimits(); };
+    settings_->followUps().runAxisToggles = [this] { chart_->runAxisToggles(); };
     pipeline_ = new ReadingPipeline(w_, sensor_, strings_, *platform.clock, this);
     tray_ = new TrayPresence(
         {this, w_.TextTrayTemp, w_.TextTrayRH, w_.CheckTempTrayIcon, w_.CheckRHTrayIcon,
@@ -132,6 +138,12 @@ void TMainForm::wireSensorLink() {
     discovery_ = new DeviceDiscovery(w_, sensor_, strings_, *HidCtl_, *acquisition_, this);
     acquisition_->hooks().selectedEntry = [this] { return discovery_->selectedEntry(); };
     discovery_->hooks().IconaRHVoluta = [this] { return settings_->IconaRHVoluta(); };
+    discovery_->hooks().AggiornaTitoloGrafico = [this] { chart_->AggiornaTitoloGrafico(); };
+    acquisition_->hooks().AggiornaAsseO = [this] { chart_->followClock(); };
+    chart_->setAcquisitionStart([this] {
+        const QDateTime started = acquisition_->startedAt();
+        return started.isValid() ? started : DateTimeOrigin();
+    });
     pipeline_->consumers().InviaAlSensore = [this](quint8 interval, bool selfHeating) {
         command_->InviaAlSensore(TwoByteCommand(interval, selfHeating));
     };
@@ -275,6 +287,7 @@ void TMainForm::cmdLinguaChange(int index) {
                              w_.LbLTP->text()};
     WriteLog(LanguageLogLine(language));
     lingua_.setActiveLanguage(language);
+    chart_->AggiornaTitoloGrafico();
     w_.vrThermoMeterTemp->setCaption(strings_.strsTemp);
     w_.vrThermoMeterRH->setCaption(strings_.strsUmi);
     // The tables carry the designed texts of labels that show values and

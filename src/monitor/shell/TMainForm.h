@@ -15,6 +15,7 @@ class DeviceDiscovery;
 class GestioneLingua;
 class HelpActions;
 class HidController;
+class HistoryChart;
 class MainSettings;
 class MeasurementLog;
 class ReadingPipeline;
@@ -58,6 +59,7 @@ public:
     ReadingPipeline& pipeline() { return *pipeline_; }
     TrayPresence& tray() { return *tray_; }
     MeasurementLog& measurementLog() { return *log_; }
+    HistoryChart& chart() { return *chart_; }
     Acquisition& acquisition() { return *acquisition_; }
     DeviceDiscovery& discovery() { return *discovery_; }
     SensorCommand& sensorCommand() { return *command_; }
@@ -97,6 +99,7 @@ private:
     TrayPresence* tray_;
     HelpActions* help_;
     MeasurementLog* log_;
+    HistoryChart* chart_;
     HidController* HidCtl_;
     Acquisition* acquisition_;
     DeviceDiscovery* discovery_;
