@@ -22,6 +22,7 @@
 #include "monitor/sensor/ReadingPipeline.h"
 #include "monitor/sensor/SensorCommand.h"
 #include "monitor/sensor/TDispInfoForm.h"
+#include "monitor/sensor/UnitSwitch.h"
 #include "monitor/sensor/hid/HidController.h"
 #include "platform/Clock.h"
 #include "platform/DataFolders.h"
@@ -78,6 +79,9 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
                               *platform.clock, this);
     settings_->followUps().applyAxisLimits = [this] { chart_->applyAxisLimits(); };
     settings_->followUps().runAxisToggles = [this] { chart_->runAxisToggles(); };
+    units_ = new UnitSwitch(w_, sensor_, this);
+    units_->hooks().convertAxisLimits = [this](bool toF) { chart_->convertAxisLimits(toF); };
+    units_->hooks().convertChartPoints = [this](bool toF) { chart_->convertTemperatures(toF); };
     pipeline_ = new ReadingPipeline(w_, sensor_, strings_, *platform.clock, this);
     tray_ = new TrayPresence(
         {this, w_.TextTrayTemp, w_.TextTrayRH, w_.CheckTempTrayIcon, w_.CheckRHTrayIcon,

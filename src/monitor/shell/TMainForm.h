@@ -25,6 +25,7 @@ class SiLang;
 class TDispInfoForm;
 class TEsciForm;
 class TrayPresence;
+class UnitSwitch;
 
 // The monitor's main window. It builds its controls and hands them to the
 // rooms that own their behaviour; here only the window's own life remains:
@@ -100,6 +101,7 @@ private:
     HelpActions* help_;
     MeasurementLog* log_;
     HistoryChart* chart_;
+    UnitSwitch* units_;
     HidController* HidCtl_;
     Acquisition* acquisition_;
     DeviceDiscovery* discovery_;
