@@ -16,7 +16,6 @@
 #include "monitor/shell/settings/MainSettings.h"
 #include "monitor/shell/settings/SettingsStore.h"
 
-#include <QApplication>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -91,16 +90,3 @@ void BM_SalvaLogWeek(benchmark::State& state) {
 
 BENCHMARK(BM_MemoBytesPerLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SalvaLogWeek)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    QTemporaryDir scratch;
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "VENTARO_DATA_DIR"})
-        qputenv(name, scratch.filePath(QLatin1String(name)).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -9,8 +9,7 @@
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/sensor/ReadingPipeline.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
+#include <QCoreApplication>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
@@ -37,10 +36,14 @@ void fillWeek(MonitorFixture& monitor) {
                               QStringLiteral("; 21.87; 55"));
 }
 
-void runReports(benchmark::State& state, bool weekOfHistory) {
+// Fast drawing (the chart's DrawAll switch) lets the chart skip points that
+// fall on an already drawn pixel; it is off by default.
+void runReports(benchmark::State& state, bool weekOfHistory, bool fastDrawing) {
     MonitorFixture monitor;
     monitor.start();
     monitor.w().Abilitato2->setChecked(true);
+    if (fastDrawing)
+        monitor.w().DrawAll->click();
     if (weekOfHistory)
         fillWeek(monitor);
     monitor.form().resize(1000, 700);
@@ -55,10 +58,10 @@ void runReports(benchmark::State& state, bool weekOfHistory) {
 }
 
 void BM_ReportEmptyHistory(benchmark::State& state) {
-    runReports(state, false);
+    runReports(state, false, state.range(0) != 0);
 }
 void BM_ReportWeekOfHistory(benchmark::State& state) {
-    runReports(state, true);
+    runReports(state, true, state.range(0) != 0);
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -70,19 +73,14 @@ void BM_StartUp(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ReportEmptyHistory)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReportWeekOfHistory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReportEmptyHistory)
+    ->ArgName("fastDrawing")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReportWeekOfHistory)
+    ->ArgName("fastDrawing")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    QTemporaryDir scratch;
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "VENTARO_DATA_DIR"})
-        qputenv(name, scratch.filePath(QLatin1String(name)).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
