@@ -12,6 +12,7 @@
 #include "monitor/shell/mainwindow/MainWidgets.h"
 #include "monitor/shell/settings/MainSettings.h"
 #include "monitor/shell/settings/SettingsStore.h"
+#include "monitor/shell/settings/StoredColour.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
 
@@ -29,11 +30,6 @@ namespace {
 
 constexpr char TitleProperty[] = "title";
 constexpr char FileTypeProperty[] = "fileType";
-
-// Colours are stored as 0x00BBGGRR numbers.
-int colourNumber(const QColor& colour) {
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
 
 QColor systemColourDialog(const QColor& current) {
     return QColorDialog::getColor(current, QApplication::activeWindow());
@@ -418,7 +414,7 @@ void HistoryChart::setSeriesColour(QCPGraph* series, const QColor& color,
     series->setPen(pen);
     replot();
     if (!settings_.LetturaImpostazioni())
-        store_.ScriviIntero(valueName, colourNumber(color));
+        store_.ScriviIntero(valueName, NumberFromColour(color));
 }
 
 void HistoryChart::enableHorizontalControls(bool enabled) {

@@ -1,6 +1,7 @@
 #include "MainSettings.h"
 
 #include "SettingsStore.h"
+#include "StoredColour.h"
 #include "monitor/shell/log/DiagnosticLog.h"
 #include "monitor/shell/mainwindow/ColorSelector.h"
 #include "monitor/shell/mainwindow/MainWidgets.h"
@@ -12,15 +13,6 @@
 #include <qcustomplot.h>
 
 namespace {
-
-// Colours are stored as 0x00BBGGRR numbers.
-QColor colourFromNumber(int number) {
-    return QColor(number & 0xff, (number >> 8) & 0xff, (number >> 16) & 0xff);
-}
-
-int numberFromColour(const QColor& colour) {
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
-}
 
 using Key = SettingsStore::Key;
 
@@ -47,7 +39,7 @@ void readItem(Key& key, const QString& name, QComboBox* combo) {
 
 void readColour(Key& key, const QString& name, ColorSelector* selector, QCPGraph* series) {
     if (auto number = key.readInt(name)) {
-        selector->setColor(colourFromNumber(*number));
+        selector->setColor(ColourFromNumber(*number));
         series->setPen(QPen(selector->color()));
     }
 }
@@ -184,8 +176,8 @@ void MainSettings::writeValues(SettingsStore::Key& key) {
     key.writeText(QStringLiteral("AsseO_max"), w_.AxMax->text());
     key.writeText(QStringLiteral("AsseO_sec"), w_.AxValore->text());
     key.writeInt(QStringLiteral("AsseO_mis"), w_.AxValoreMisura->currentIndex());
-    key.writeInt(QStringLiteral("colore_temp"), numberFromColour(w_.ColorTemp->color()));
-    key.writeInt(QStringLiteral("colore_RH"), numberFromColour(w_.ColorRH->color()));
+    key.writeInt(QStringLiteral("colore_temp"), NumberFromColour(w_.ColorTemp->color()));
+    key.writeInt(QStringLiteral("colore_RH"), NumberFromColour(w_.ColorRH->color()));
     key.writeBool(QStringLiteral("AutoSaveLog"), w_.chkAutoSaveLog->isChecked());
     key.writeText(QStringLiteral("AutoSaveLog_min"), w_.EditAutoSaveLog->text());
     key.writeBool(QStringLiteral("AutoStartMonitor"), w_.ChkAutoStartMonitor->isChecked());
