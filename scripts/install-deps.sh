@@ -4,12 +4,14 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format ccache
   qt6-base-dev qt6-base-dev-tools libqt6svg6
   libqcustomplot-dev libqcustomplot2.1-qt6
   libhidapi-dev libudev-dev
   umockdev libumockdev-dev
   libsodium-dev
+  libcurl4-openssl-dev libgmime-3.0-dev ca-certificates
+  python3-aiosmtpd openssl
   libbenchmark-dev
   qt6-charts-dev libqt6opengl6-dev
   dbus
