@@ -3,6 +3,7 @@
 #include "AxisLimitRules.h"
 #include "ChartMarksTip.h"
 #include "ChartPrint.h"
+#include "ChartRedraw.h"
 #include "ChartTexts.h"
 #include "EditKeyFilter.h"
 #include "TimeWindow.h"
@@ -182,8 +183,10 @@ void HistoryChart::runAxisToggles() {
 }
 
 void HistoryChart::followClock() {
-    if (!w_.AsseOrizAutomatico->isChecked())
-        AggiornaAsseO();
+    if (w_.AsseOrizAutomatico->isChecked())
+        return;
+    setAxisRange(w_.Grafico->xAxis, horizontalWindow());
+    w_.GraficoRedraw->request();
 }
 
 void HistoryChart::convertAxisLimits(bool toFahrenheit) {
@@ -214,18 +217,22 @@ void HistoryChart::AggiornaTitoloGrafico() {
 }
 
 void HistoryChart::AggiornaAsseV() {
-    applyWindow(w_.Grafico->yAxis, {NumberIn(w_.AyMin->text()), NumberIn(w_.AyMax->text())});
+    setAxisRange(w_.Grafico->yAxis, {NumberIn(w_.AyMin->text()), NumberIn(w_.AyMax->text())});
+    replot();
 }
 
 void HistoryChart::AggiornaAsseO() {
+    setAxisRange(w_.Grafico->xAxis, horizontalWindow());
+    replot();
+}
+
+AxisWindow HistoryChart::horizontalWindow() const {
     const double now = ChartKey(clock_.now());
-    const AxisWindow window =
-        w_.AsseOrizPerc->isChecked()
-            ? PercentWindow(ChartKey(start_()), now, NumberIn(w_.AxMin->text()),
-                            NumberIn(w_.AxMax->text()))
-            : LastSpanWindow(now, NumberIn(w_.AxValore->text()),
-                             static_cast<SpanUnit>(w_.AxValoreMisura->currentIndex()));
-    applyWindow(w_.Grafico->xAxis, window);
+    if (w_.AsseOrizPerc->isChecked())
+        return PercentWindow(ChartKey(start_()), now, NumberIn(w_.AxMin->text()),
+                             NumberIn(w_.AxMax->text()));
+    return LastSpanWindow(now, NumberIn(w_.AxValore->text()),
+                          static_cast<SpanUnit>(w_.AxValoreMisura->currentIndex()));
 }
 
 void HistoryChart::Svuota1Click() {
@@ -383,7 +390,7 @@ void HistoryChart::scaleAutomaticAxes() {
         w_.Grafico->yAxis->rescale(true);
 }
 
-void HistoryChart::applyWindow(QCPAxis* axis, const AxisWindow& window) {
+void HistoryChart::setAxisRange(QCPAxis* axis, const AxisWindow& window) {
     const QScopedValueRollback<bool> applying(applyingLimits_, true);
     if (MaximumFirst(window.minimum, axis->range().upper)) {
         axis->setRangeUpper(window.maximum);
@@ -392,7 +399,6 @@ void HistoryChart::applyWindow(QCPAxis* axis, const AxisWindow& window) {
         axis->setRangeLower(window.minimum);
         axis->setRangeUpper(window.maximum);
     }
-    replot();
 }
 
 void HistoryChart::showLimitTexts(QLineEdit* edited, QLineEdit* minimum, QLineEdit* maximum,

@@ -99,7 +99,8 @@ private:
     void installKeyFilters();
     void holdAxisDraggedByUser(QCPAxis* axis, bool& held);
     void scaleAutomaticAxes();
-    void applyWindow(QCPAxis* axis, const AxisWindow& window);
+    void setAxisRange(QCPAxis* axis, const AxisWindow& window);
+    AxisWindow horizontalWindow() const;
     void showLimitTexts(QLineEdit* edited, QLineEdit* minimum, QLineEdit* maximum,
                         const LimitTexts& texts);
     void showSeries(QCPGraph* series, bool shown);

@@ -1,5 +1,6 @@
 #include "ReadingPipeline.h"
 
+#include "monitor/display/ChartRedraw.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
@@ -75,7 +76,7 @@ void ReadingPipeline::addChartPoints() {
     const double key = QCPAxisTickerDateTime::dateTimeToKey(clock_.now());
     w_.Series1->addData(key, state_.lettura.Temperatura);
     w_.Series2->addData(key, state_.lettura.Umidita);
-    w_.Grafico->replot(QCustomPlot::rpQueuedReplot);
+    w_.GraficoRedraw->request();
 }
 
 void ReadingPipeline::showOnGauges() {

@@ -1,6 +1,7 @@
 #include "MainWidgets.h"
 #include "RibbonKit.h"
 #include "WindowAreas.h"
+#include "monitor/display/ChartRedraw.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -63,6 +64,7 @@ void BuildChart(QWidget* parent, MainWidgets& w) {
     w.Grafico = Named(new QCustomPlot(parent), "Grafico");
     w.Grafico->setMinimumHeight(200);
     buildPlot(w.Grafico, w);
+    w.GraficoRedraw = new ChartRedraw(w.Grafico);
     buildWaitingPanel(w.Grafico, w);
     w.btnFullScreen =
         Named(new QPushButton(QStringLiteral("Chiudi FullScreen"), w.Grafico), "btnFullScreen");
