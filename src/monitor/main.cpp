@@ -4,6 +4,7 @@
 #include "monitor/shell/VentaroApplication.h"
 #include "monitor/shell/WidgetPrompts.h"
 #include "platform/Clock.h"
+#include "platform/FreedesktopNotifications.h"
 #include "platform/Prompts.h"
 #include "platform/SignalWatcher.h"
 #include "platform/XdgShell.h"
@@ -20,11 +21,12 @@ int main(int argc, char** argv) {
     SystemClock clock;
     WidgetPrompts prompts;
     XdgShell shell;
+    FreedesktopNotifications notifications(app.applicationName());
     app.setPrompts(&prompts);
     HidBackendChoice hid = ChooseHidBackend(qEnvironmentVariable("VENTARO_HID"));
     if (!hid.error.isEmpty())
         prompts.message(Prompts::Icon::Warning, app.applicationName(), hid.error);
-    MonitorApp monitor({&clock, hid.backend.get(), &prompts, &shell});
+    MonitorApp monitor({&clock, hid.backend.get(), &prompts, &shell, &notifications});
     const bool shown = monitor.start();
 
     TMainForm& form = monitor.mainForm();

@@ -1,5 +1,7 @@
 #include "TextTrayIcon.h"
 
+#include "platform/Notifications.h"
+
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
@@ -77,7 +79,27 @@ bool TextTrayIcon::isShown() const {
 }
 
 void TextTrayIcon::showBalloon(const QString& title, const QString& message) {
-    icon_->showMessage(title, message);
+    if (!wanted_)
+        return;
+    const QString shownTitle = title.left(BalloonTitleLength);
+    const QString shownMessage = message.left(BalloonMessageLength);
+    constexpr int BalloonMs = 10000;
+    if (isShown()) {
+        // Qt takes down the balloon showing before it shows the next; with an
+        // empty text it shows none.
+        icon_->showMessage(shownTitle, shownMessage, QSystemTrayIcon::Information, BalloonMs);
+        return;
+    }
+    if (!fallback_)
+        return;
+    if (shownMessage.isEmpty())
+        fallback_->withdraw();
+    else
+        fallback_->show(shownTitle, shownMessage, BalloonMs);
+}
+
+void TextTrayIcon::setFallbackNotifications(Notifications* notifications) {
+    fallback_ = notifications;
 }
 
 QPixmap TextTrayIcon::renderText(const QString& text, const QColor& color, int size) {

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QString>
 
+class Notifications;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -36,7 +37,15 @@ public:
     // Whether the icon is on screen now.
     bool isShown() const;
 
+    // Shows a balloon for ten seconds, replacing the one still showing; an
+    // empty message only takes that one down. Nothing while the icon is not
+    // wanted. Where the desktop has no notification area, the notifications
+    // given here carry the balloon instead.
     void showBalloon(const QString& title, const QString& message);
+    void setFallbackNotifications(Notifications* notifications);
+
+    static constexpr int BalloonTitleLength = 63;
+    static constexpr int BalloonMessageLength = 255;
 
     // The icon's picture: text in bold, as large as fits, on a square of
     // the given colour with transparent corners.
@@ -49,6 +58,7 @@ private:
     void redraw();
 
     QSystemTrayIcon* icon_;
+    Notifications* fallback_ = nullptr;
     QString text_;
     QString hint_;
     QColor color_ = Qt::black;

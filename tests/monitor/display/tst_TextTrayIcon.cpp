@@ -1,10 +1,23 @@
 #include "monitor/display/TextTrayIcon.h"
+#include "platform/Notifications.h"
 
 #include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QtTest>
+
+namespace {
+
+struct RecordedNotifications : Notifications {
+    QStringList calls;
+    void show(const QString& title, const QString& message, int timeoutMs) override {
+        calls << QStringLiteral("show %1|%2|%3").arg(title, message).arg(timeoutMs);
+    }
+    void withdraw() override { calls << QStringLiteral("withdraw"); }
+};
+
+} // namespace
 
 class tst_TextTrayIcon : public QObject {
     Q_OBJECT
@@ -17,6 +30,7 @@ private slots:
     void longTextsStayInside();
     void clickedOnTriggerAndDoubleClick_data();
     void clickedOnTriggerAndDoubleClick();
+    void balloonWithoutANotificationArea();
 };
 
 void tst_TextTrayIcon::showsOnlyWhereATrayExists() {
@@ -112,6 +126,27 @@ void tst_TextTrayIcon::clickedOnTriggerAndDoubleClick() {
     QVERIFY(tray);
     Q_EMIT tray->activated(reason);
     QCOMPARE(clicked.count(), clicks);
+}
+
+// The offscreen desktop has no notification area: balloons become desktop
+// notifications, cut as the balloon would be, and only while the icon is
+// wanted.
+void tst_TextTrayIcon::balloonWithoutANotificationArea() {
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        QSKIP("this desktop has a notification area");
+    RecordedNotifications notifications;
+    TextTrayIcon icon;
+    icon.setFallbackNotifications(&notifications);
+    icon.showBalloon(QStringLiteral("Allarme"), QStringLiteral("not wanted"));
+    QVERIFY(notifications.calls.isEmpty());
+
+    icon.setWanted(true);
+    icon.showBalloon(QString(64, QLatin1Char('t')), QString(256, QLatin1Char('m')));
+    icon.showBalloon(QString(), QString());
+    QCOMPARE(notifications.calls,
+             (QStringList{QStringLiteral("show %1|%2|10000")
+                              .arg(QString(63, QLatin1Char('t')), QString(255, QLatin1Char('m'))),
+                          QStringLiteral("withdraw")}));
 }
 
 QTEST_MAIN(tst_TextTrayIcon)

@@ -28,6 +28,9 @@
 
 #include <qcustomplot.h>
 
+class ChartRedraw;
+class LongTimer;
+
 // Every named element of the main window. Each object's objectName is its
 // member's name, which is also its identifier in the translation table. The
 // window owns them all; this struct only points at them.
@@ -184,6 +187,8 @@ struct MainWidgets {
     QCPTextElement* TitoloGrafico = nullptr;
     QCPGraph* Series1 = nullptr;
     QCPGraph* Series2 = nullptr;
+    // Redraws that follow readings and the clock go through here.
+    ChartRedraw* GraficoRedraw = nullptr;
     QFrame* PanelAttesa = nullptr;
     QProgressBar* ProgressAttesa = nullptr;
     QLabel* LblAttesa = nullptr;
@@ -205,9 +210,10 @@ struct MainWidgets {
 
     // Timers.
     QTimer* Timer1 = nullptr;
-    QTimer* TimerAttesaAllarme = nullptr;
+    // The alarm timers' periods may exceed what a QTimer holds.
+    LongTimer* TimerAttesaAllarme = nullptr;
     QTimer* TimerAutoSave = nullptr;
     QTimer* TimerAutoUpdate = nullptr;
-    QTimer* TimerEmailFunzionamRegolare = nullptr;
+    LongTimer* TimerEmailFunzionamRegolare = nullptr;
     QTimer* TimerProgressBarLogin = nullptr;
 };

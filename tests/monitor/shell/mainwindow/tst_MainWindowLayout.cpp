@@ -1,4 +1,5 @@
 #include "FakeClock.h"
+#include "monitor/alarms/evaluation/LongTimer.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
@@ -476,23 +477,33 @@ void MainWindowLayoutTest::trayIconsShareTheWindowMenu() {
 }
 
 void MainWindowLayoutTest::timers_data() {
-    QTest::addColumn<QTimer*>("timer");
-    QTest::addColumn<int>("interval");
+    QTest::addColumn<QObject*>("timer");
+    QTest::addColumn<qint64>("interval");
     QTest::addColumn<bool>("active");
-    QTest::newRow("Timer1") << w_.Timer1 << 1000 << false;
-    QTest::newRow("TimerAttesaAllarme") << w_.TimerAttesaAllarme << 3600000 << true;
-    QTest::newRow("TimerAutoSave") << w_.TimerAutoSave << 0 << false;
-    QTest::newRow("TimerAutoUpdate") << w_.TimerAutoUpdate << 2000 << false;
-    QTest::newRow("TimerEmailFunzionamRegolare") << w_.TimerEmailFunzionamRegolare << 0 << false;
-    QTest::newRow("TimerProgressBarLogin") << w_.TimerProgressBarLogin << 100 << false;
+    QTest::newRow("Timer1") << (QObject*)w_.Timer1 << qint64(1000) << false;
+    QTest::newRow("TimerAttesaAllarme")
+        << (QObject*)w_.TimerAttesaAllarme << qint64(3600000) << true;
+    QTest::newRow("TimerAutoSave") << (QObject*)w_.TimerAutoSave << qint64(0) << false;
+    QTest::newRow("TimerAutoUpdate") << (QObject*)w_.TimerAutoUpdate << qint64(2000) << false;
+    QTest::newRow("TimerEmailFunzionamRegolare")
+        << (QObject*)w_.TimerEmailFunzionamRegolare << qint64(0) << false;
+    QTest::newRow("TimerProgressBarLogin")
+        << (QObject*)w_.TimerProgressBarLogin << qint64(100) << false;
 }
 
 void MainWindowLayoutTest::timers() {
-    QFETCH(QTimer*, timer);
-    QFETCH(int, interval);
+    QFETCH(QObject*, timer);
+    QFETCH(qint64, interval);
     QFETCH(bool, active);
-    QCOMPARE(timer->interval(), interval);
-    QCOMPARE(timer->isActive(), active);
+    if (auto* plain = qobject_cast<QTimer*>(timer)) {
+        QCOMPARE(plain->interval(), interval);
+        QCOMPARE(plain->isActive(), active);
+    } else {
+        auto* longTimer = qobject_cast<LongTimer*>(timer);
+        QVERIFY(longTimer);
+        QCOMPARE(longTimer->period(), interval);
+        QCOMPARE(longTimer->isActive(), active);
+    }
 }
 
 void MainWindowLayoutTest::statusBarStartsDisconnectedAndShowsTheClock() {

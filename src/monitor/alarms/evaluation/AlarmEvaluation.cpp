@@ -1,0 +1,179 @@
+#include "AlarmEvaluation.h"
+
+#include "LongTimer.h"
+#include "RegularEmailSchedule.h"
+#include "monitor/sensor/SensorLinkState.h"
+#include "monitor/shell/MainStrings.h"
+#include "monitor/shell/log/DiagnosticLog.h"
+#include "monitor/shell/mainwindow/MainWidgets.h"
+#include "platform/Clock.h"
+
+#include <QToolButton>
+
+namespace {
+
+// Joins a note to the balloon's message: a line feed and a carriage return,
+// as the users' e-mail and SMS notes have always been joined.
+const QString NoteBreak = QStringLiteral("\n\r");
+
+bool outside(double value, double minimum, double maximum) {
+    return value > maximum || value < minimum;
+}
+
+} // namespace
+
+AlarmEvaluation::AlarmEvaluation(const MainWidgets& widgets, const SensorLinkState& sensor,
+                                 const MainStrings& strings, const Clock& clock, QObject* parent)
+    : QObject(parent)
+    , w_(widgets)
+    , sensor_(sensor)
+    , strings_(strings)
+    , clock_(clock) {
+    connect(w_.TimerAttesaAllarme, &LongTimer::timeout, this,
+            &AlarmEvaluation::TimerAttesaAllarmeTimer);
+    connect(w_.TimerEmailFunzionamRegolare, &LongTimer::timeout, this,
+            &AlarmEvaluation::TimerEmailFunzionamRegolareTimer);
+}
+
+void AlarmEvaluation::ControllaAllarmi() {
+    const AlarmSettingsNow settings = actions_.settings ? actions_.settings() : AlarmSettingsNow{};
+    const bool temperaturePrevious = fuoriLimiteTemp_;
+    const bool humidityPrevious = fuoriLimiteUmi_;
+    const Lettura& reading = sensor_.lettura;
+    fuoriLimiteTemp_ = outside(reading.Temperatura, settings.SogliaTempMin, settings.SogliaTempMax);
+    fuoriLimiteUmi_ =
+        sensor_.ModelloRH && outside(reading.Umidita, settings.SogliaRHMin, settings.SogliaRHMax);
+    if (!azioniEseguite_)
+        runArmedActions(settings);
+    sendReturnEmail(settings,
+                    fuoriLimiteTemp_ != temperaturePrevious || fuoriLimiteUmi_ != humidityPrevious);
+    openCountdown(settings);
+}
+
+void AlarmEvaluation::runArmedActions(const AlarmSettingsNow& settings) {
+    const bool alarm = fuoriLimiteTemp_ || fuoriLimiteUmi_;
+    QString notes = sendAlarmEmail(alarm);
+    notes += sendSms(alarm, settings);
+    notes += sendPush(alarm);
+    if (w_.MostraPopUp->isChecked())
+        showAlarmBalloon(settings, notes);
+    startProgram(settings);
+}
+
+QString AlarmEvaluation::sendAlarmEmail(bool alarm) {
+    if (!alarm || !w_.CheckAllarmeEmail->isChecked())
+        return {};
+    if (actions_.EmailInCorso && actions_.EmailInCorso())
+        return {};
+    if (!actions_.AvviaInvioEmail || !actions_.AvviaInvioEmail())
+        return {};
+    azioniEseguite_ = true;
+    return NoteBreak + strings_.strsEmailInviata;
+}
+
+QString AlarmEvaluation::sendSms(bool alarm, const AlarmSettingsNow& settings) {
+    if (!alarm || !settings.chkSMS)
+        return {};
+    if (actions_.InviaSMSClick)
+        actions_.InviaSMSClick();
+    azioniEseguite_ = true;
+    return NoteBreak + strings_.strssSMSInviato;
+}
+
+QString AlarmEvaluation::sendPush(bool alarm) {
+    if (!alarm || !actions_.pushWanted || !actions_.pushWanted())
+        return {};
+    if (actions_.InviaPush)
+        actions_.InviaPush();
+    azioniEseguite_ = true;
+    return NoteBreak + strings_.strsPushInviata;
+}
+
+// Inside the limits this is the empty request, which takes down a balloon
+// still showing.
+void AlarmEvaluation::showAlarmBalloon(const AlarmSettingsNow& settings, const QString& notes) {
+    const Lettura& reading = sensor_.lettura;
+    const AlarmBalloon balloon = AlarmBalloonFor(
+        fuoriLimiteTemp_, fuoriLimiteUmi_, balloonStrings(),
+        {reading.TemperaturaTesto, reading.UmiditaTesto, reading.UnitaTemp, settings.LimiteTempMin,
+         settings.LimiteTempMax, settings.LimiteRHMin, settings.LimiteRHMax});
+    if (actions_.showBalloon)
+        actions_.showBalloon(balloon.title,
+                             balloon.message.isEmpty() ? balloon.message : balloon.message + notes);
+}
+
+// Deliberately blind to the alarm state: a start temperature below the upper
+// limit starts the program without any alarm.
+void AlarmEvaluation::startProgram(const AlarmSettingsNow& settings) {
+    if (!(sensor_.lettura.Temperatura > settings.SogliaAvvioProgramma) || !settings.ChkStartProgr)
+        return;
+    if (actions_.BtnStartProgrClick)
+        actions_.BtnStartProgrClick();
+    azioniEseguite_ = true;
+}
+
+void AlarmEvaluation::sendReturnEmail(const AlarmSettingsNow& settings, bool changed) {
+    if (!changed || fuoriLimiteTemp_ || fuoriLimiteUmi_ || !settings.ChkEmailOK)
+        return;
+    const bool started = actions_.AvviaInvioEmail && actions_.AvviaInvioEmail();
+    azioniEseguite_ = true;
+    // The note only tells of an e-mail that really went on its way.
+    const QString note = started ? NoteBreak + strings_.strsEmailInviata : QString();
+    if (w_.MostraPopUp->isChecked() && actions_.showBalloon)
+        actions_.showBalloon(QString(), strings_.strsValoriRange + note);
+}
+
+void AlarmEvaluation::openCountdown(const AlarmSettingsNow& settings) {
+    if (!(sensor_.lettura.Temperatura > settings.SogliaSpegnimento) || !settings.ChkShutDown)
+        return;
+    if (actions_.countdownOpen && actions_.countdownOpen())
+        return;
+    if (actions_.showCountdown)
+        actions_.showCountdown();
+}
+
+void AlarmEvaluation::TimerAttesaAllarmeTimer() {
+    azioniEseguite_ = false;
+}
+
+void AlarmEvaluation::TimerEmailFunzionamRegolareTimer() {
+    WriteLog(QStringLiteral("Email funz regolare ") + sensor_.lettura.TemperaturaTesto);
+    if (actions_.AvviaInvioEmail)
+        actions_.AvviaInvioEmail();
+    if (regularKind_ == int(RegularEmailKind::At))
+        regularTimer().setPeriod(SecondsUntilTomorrow(oraEmailRegolare_, clock_.now().time()) *
+                                 1000);
+    WriteLog(QStringLiteral("Email funz regolare next=") +
+             QString::number(regularTimer().period()));
+}
+
+void AlarmEvaluation::scheduleRegularEmail(int kind, const QString& hours) {
+    const auto scheduleKind = kind == 1 ? RegularEmailKind::At : RegularEmailKind::Every;
+    const std::optional<qint64> period =
+        RegularEmailPeriod(scheduleKind, hours, clock_.now().time());
+    if (!period) {
+        Q_EMIT conversionError(hours);
+        return;
+    }
+    regularKind_ = int(scheduleKind);
+    if (scheduleKind == RegularEmailKind::At)
+        oraEmailRegolare_ = *RegularEmailHour(hours);
+    regularTimer().setPeriod(*period);
+}
+
+void AlarmEvaluation::runRegularEmailTimer(bool running) {
+    if (running)
+        regularTimer().start();
+    else
+        regularTimer().stop();
+}
+
+AlarmBalloonStrings AlarmEvaluation::balloonStrings() const {
+    return {strings_.strsAllarme,         strings_.strsTemp,           strings_.strsUmi,
+            strings_.strsTempUmi,         strings_.strsTempSuperata,   strings_.strsUmiSuperata,
+            strings_.strsTempUmiSuperata, strings_.strsSuperataSoglia, strings_.strsSuperateSoglie};
+}
+
+LongTimer& AlarmEvaluation::regularTimer() const {
+    return *w_.TimerEmailFunzionamRegolare;
+}

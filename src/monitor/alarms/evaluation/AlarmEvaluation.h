@@ -1,0 +1,106 @@
+#pragma once
+
+#include "AlarmBalloon.h"
+
+#include <QObject>
+#include <QTime>
+
+#include <functional>
+
+class Clock;
+class LongTimer;
+struct MainStrings;
+struct MainWidgets;
+struct SensorLinkState;
+
+// What the evaluation reads from the alarm dialog at each reading.
+struct AlarmSettingsNow {
+    double SogliaTempMin = 0;
+    double SogliaTempMax = 0;
+    double SogliaRHMin = 0;
+    double SogliaRHMax = 0;
+    double SogliaSpegnimento = 0;
+    double SogliaAvvioProgramma = 0;
+    // The limit fields as the user wrote them, for the balloon.
+    QString LimiteTempMin;
+    QString LimiteTempMax;
+    QString LimiteRHMin;
+    QString LimiteRHMax;
+    bool chkSMS = false;
+    bool ChkStartProgr = false;
+    bool ChkEmailOK = false;
+    bool ChkShutDown = false;
+};
+
+// The actions the evaluation starts; each belongs to another room and is
+// skipped while unset.
+struct AlarmActions {
+    std::function<AlarmSettingsNow()> settings;
+    // False when the e-mail could not be prepared (and nothing was sent).
+    std::function<bool()> AvviaInvioEmail;
+    std::function<bool()> EmailInCorso;
+    std::function<void()> InviaSMSClick;
+    // The push notification is switched on, sent and the sensor associated.
+    std::function<bool()> pushWanted;
+    std::function<void()> InviaPush;
+    std::function<void()> BtnStartProgrClick;
+    std::function<bool()> countdownOpen;
+    // Shows the shutdown countdown and returns when it closes.
+    std::function<void()> showCountdown;
+    std::function<void(const QString& title, const QString& message)> showBalloon;
+};
+
+// Checks every accepted reading against the alarm limits and runs the
+// actions the user switched on; re-arms them at the wait timer's ticks and
+// sends the regular-functioning e-mail on its schedule.
+class AlarmEvaluation : public QObject {
+    Q_OBJECT
+
+public:
+    AlarmEvaluation(const MainWidgets& widgets, const SensorLinkState& sensor,
+                    const MainStrings& strings, const Clock& clock, QObject* parent = nullptr);
+
+    AlarmActions& actions() { return actions_; }
+
+    void ControllaAllarmi();
+    void TimerAttesaAllarmeTimer();
+    void TimerEmailFunzionamRegolareTimer();
+
+    // Recomputes the regular e-mail's period for the schedule kind (0 every
+    // N hours, 1 daily at a time) and its hours text. A text that does not
+    // fit the kind is reported and the timer stays as it was.
+    void scheduleRegularEmail(int kind, const QString& hours);
+    void runRegularEmailTimer(bool running);
+
+    bool FuoriLimiteTemp() const { return fuoriLimiteTemp_; }
+    bool FuoriLimiteUmi() const { return fuoriLimiteUmi_; }
+    bool AzioniEseguite() const { return azioniEseguite_; }
+
+Q_SIGNALS:
+    // A schedule text that is not a time or a whole number; the window shows it.
+    void conversionError(const QString& text);
+
+private:
+    void runArmedActions(const AlarmSettingsNow& settings);
+    QString sendAlarmEmail(bool alarm);
+    QString sendSms(bool alarm, const AlarmSettingsNow& settings);
+    QString sendPush(bool alarm);
+    void showAlarmBalloon(const AlarmSettingsNow& settings, const QString& notes);
+    void startProgram(const AlarmSettingsNow& settings);
+    void sendReturnEmail(const AlarmSettingsNow& settings, bool changed);
+    void openCountdown(const AlarmSettingsNow& settings);
+    AlarmBalloonStrings balloonStrings() const;
+    LongTimer& regularTimer() const;
+
+    const MainWidgets& w_;
+    const SensorLinkState& sensor_;
+    const MainStrings& strings_;
+    const Clock& clock_;
+    AlarmActions actions_;
+
+    bool fuoriLimiteTemp_ = false;
+    bool fuoriLimiteUmi_ = false;
+    bool azioniEseguite_ = false;
+    int regularKind_ = 0;
+    QTime oraEmailRegolare_;
+};

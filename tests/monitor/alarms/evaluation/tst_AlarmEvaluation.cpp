@@ -1,0 +1,353 @@
+#include "FakeClock.h"
+#include "monitor/alarms/evaluation/AlarmEvaluation.h"
+#include "monitor/alarms/evaluation/LongTimer.h"
+#include "monitor/sensor/SensorLinkState.h"
+#include "monitor/shell/MainStrings.h"
+#include "monitor/shell/log/DiagnosticLog.h"
+#include "monitor/shell/mainwindow/MainWidgets.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+struct Balloon {
+    QString title;
+    QString message;
+};
+
+// The evaluation with the main window's toggles and timers it reads, and
+// every action recorded instead of run.
+struct Rig {
+    QToolButton emailToggle;
+    QToolButton popupToggle;
+    LongTimer waitTimer;
+    LongTimer regularTimer;
+    MainWidgets w;
+    SensorLinkState sensor;
+    MainStrings strings;
+    FakeClock clock;
+    AlarmSettingsNow settings;
+    std::unique_ptr<AlarmEvaluation> evaluation;
+
+    QStringList actions;
+    QList<Balloon> balloons;
+    bool emailPrepared = true;
+    bool emailBusy = false;
+    bool pushWanted = false;
+    bool countdownOpen = false;
+
+    Rig() {
+        for (QToolButton* toggle : {&emailToggle, &popupToggle})
+            toggle->setCheckable(true);
+        w.CheckAllarmeEmail = &emailToggle;
+        w.MostraPopUp = &popupToggle;
+        w.TimerAttesaAllarme = &waitTimer;
+        w.TimerEmailFunzionamRegolare = &regularTimer;
+        sensor.lettura.UnitaTemp = QStringLiteral("°C");
+        settings = {10,
+                    35,
+                    0,
+                    100,
+                    50,
+                    50,
+                    QStringLiteral("10"),
+                    QStringLiteral("35"),
+                    QStringLiteral("0"),
+                    QStringLiteral("100")};
+        fillStrings();
+        evaluation = std::make_unique<AlarmEvaluation>(w, sensor, strings, clock);
+        connectActions(evaluation->actions());
+    }
+
+    void fillStrings() {
+        strings.strsAllarme = QStringLiteral("Allarme");
+        strings.strsTemp = QStringLiteral("Temperatura");
+        strings.strsUmi = QStringLiteral("Umidità");
+        strings.strsTempUmi = QStringLiteral("Temperatura/Umidità");
+        strings.strsTempSuperata = QStringLiteral("La temperatura rilevata");
+        strings.strsUmiSuperata = QStringLiteral("L'umidità rilevata");
+        strings.strsTempUmiSuperata = QStringLiteral("Temperatura ed umidità rilevate");
+        strings.strsSuperataSoglia = QStringLiteral(" ha superato la soglia impostata ");
+        strings.strsSuperateSoglie = QStringLiteral(" hanno superato le soglie impostate ");
+        strings.strsEmailInviata =
+            QStringLiteral("E' stata inviata un'email di allarme all'indirizzo impostato.");
+        strings.strssSMSInviato =
+            QStringLiteral("E' stato inviato un SMS di allarme al numero impostato.");
+        strings.strsPushInviata =
+            QStringLiteral("E' stato inviata una notifica push al dispositivo associato.");
+        strings.strsValoriRange = QStringLiteral("I valori sono rientrati nel range desiderato");
+    }
+
+    void connectActions(AlarmActions& a) {
+        a.settings = [this] { return settings; };
+        a.AvviaInvioEmail = [this] {
+            actions << QStringLiteral("email");
+            return emailPrepared;
+        };
+        a.EmailInCorso = [this] { return emailBusy; };
+        a.InviaSMSClick = [this] { actions << QStringLiteral("sms"); };
+        a.pushWanted = [this] { return pushWanted; };
+        a.InviaPush = [this] { actions << QStringLiteral("push"); };
+        a.BtnStartProgrClick = [this] { actions << QStringLiteral("program"); };
+        a.countdownOpen = [this] { return countdownOpen; };
+        a.showCountdown = [this] {
+            actions << QStringLiteral("countdown");
+            countdownOpen = true;
+        };
+        a.showBalloon = [this](const QString& title, const QString& message) {
+            balloons.append({title, message});
+        };
+    }
+
+    void read(double temperature, double humidity = 50) {
+        sensor.lettura.Temperatura = temperature;
+        sensor.lettura.TemperaturaTesto = QString::number(temperature, 'f', 1);
+        sensor.lettura.Umidita = humidity;
+        sensor.lettura.UmiditaTesto = QString::number(humidity, 'f', 1);
+        evaluation->ControllaAllarmi();
+    }
+    QStringList takeActions() { return std::exchange(actions, {}); }
+    QString lastMessage() const { return balloons.isEmpty() ? QString() : balloons.last().message; }
+};
+
+const QString Note = QStringLiteral("\n\r");
+
+} // namespace
+
+class tst_AlarmEvaluation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void limitsAreStrict_data();
+    void limitsAreStrict();
+    void temperatureOnlySensorHasNoHumidityAlarm();
+    void popUpAloneShowsEveryAlarmAndClearsInside();
+    void emailDisarmsUntilTheWaitTimerTicks();
+    void notesOfEveryActionJoinTheBalloon();
+    void emailThatCannotBePreparedKeepsTheActionsArmed();
+    void busyEmailIsNotStartedAgain();
+    void returnWithinLimits();
+    void changingAlarmKindSendsNoReturnEmail();
+    void enteringAnAlarmWithBothEmailsSendsOne();
+    void startProgramIgnoresTheAlarmState();
+    void shutdownCountdownOpensOnce();
+    void regularEmailSchedule();
+    void regularEmailTextThatDoesNotFitIsReported();
+
+private:
+    QTemporaryDir logFolder_;
+    FakeClock logClock_;
+};
+
+void tst_AlarmEvaluation::initTestCase() {
+    InitLog({QStringLiteral("[1] "), logFolder_.filePath(QStringLiteral("Ventaro.log")), &logClock_});
+}
+
+void tst_AlarmEvaluation::limitsAreStrict_data() {
+    QTest::addColumn<double>("temperature");
+    QTest::addColumn<double>("humidity");
+    QTest::addColumn<bool>("temperatureOut");
+    QTest::addColumn<bool>("humidityOut");
+    QTest::newRow("on the maximum") << 35.0 << 50.0 << false << false;
+    QTest::newRow("on the minimum") << 10.0 << 50.0 << false << false;
+    QTest::newRow("a tenth above") << 35.1 << 50.0 << true << false;
+    QTest::newRow("a tenth below") << 9.9 << 50.0 << true << false;
+    QTest::newRow("humidity on its maximum") << 20.0 << 80.0 << false << false;
+    QTest::newRow("humidity above") << 20.0 << 80.1 << false << true;
+    QTest::newRow("both") << 36.0 << 85.0 << true << true;
+}
+
+void tst_AlarmEvaluation::limitsAreStrict() {
+    QFETCH(double, temperature);
+    QFETCH(double, humidity);
+    Rig rig;
+    rig.settings.SogliaRHMax = 80;
+    rig.read(temperature, humidity);
+    QTEST(rig.evaluation->FuoriLimiteTemp(), "temperatureOut");
+    QTEST(rig.evaluation->FuoriLimiteUmi(), "humidityOut");
+}
+
+void tst_AlarmEvaluation::temperatureOnlySensorHasNoHumidityAlarm() {
+    Rig rig;
+    rig.sensor.ModelloRH = false;
+    rig.settings.SogliaRHMin = 0;
+    rig.settings.SogliaRHMax = 0;
+    rig.popupToggle.setChecked(true);
+    rig.read(20, 50);
+    QVERIFY(!rig.evaluation->FuoriLimiteUmi());
+    QCOMPARE(rig.lastMessage(), QString());
+}
+
+void tst_AlarmEvaluation::popUpAloneShowsEveryAlarmAndClearsInside() {
+    Rig rig;
+    rig.popupToggle.setChecked(true);
+    rig.read(36.2);
+    rig.read(36.4);
+    QCOMPARE(rig.balloons.size(), 2);
+    QCOMPARE(rig.balloons[0].title, QStringLiteral("Allarme Temperatura"));
+    QCOMPARE(rig.balloons[1].message, QStringLiteral("La temperatura rilevata (36.4 °C) ha "
+                                                     "superato la soglia impostata (10-35 °C)"));
+    QVERIFY(!rig.evaluation->AzioniEseguite());
+    rig.read(30);
+    QCOMPARE(rig.balloons.size(), 3);
+    QCOMPARE(rig.balloons[2].title, QString());
+    QCOMPARE(rig.balloons[2].message, QString());
+}
+
+void tst_AlarmEvaluation::emailDisarmsUntilTheWaitTimerTicks() {
+    Rig rig;
+    rig.emailToggle.setChecked(true);
+    rig.popupToggle.setChecked(true);
+    rig.read(36.2);
+    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("email")});
+    QVERIFY(rig.lastMessage().endsWith(Note + rig.strings.strsEmailInviata));
+    QVERIFY(rig.evaluation->AzioniEseguite());
+    rig.balloons.clear();
+    rig.read(36.5);
+    rig.read(37);
+    QVERIFY(rig.takeActions().isEmpty());
+    QVERIFY(rig.balloons.isEmpty());
+    Q_EMIT rig.waitTimer.timeout();
+    rig.read(37);
+    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("email")});
+}
+
+void tst_AlarmEvaluation::notesOfEveryActionJoinTheBalloon() {
+    Rig rig;
+    rig.emailToggle.setChecked(true);
+    rig.popupToggle.setChecked(true);
+    rig.settings.chkSMS = true;
+    rig.pushWanted = true;
+    rig.read(36.2);
+    QCOMPARE(rig.takeActions(),
+             (QStringList{QStringLiteral("email"), QStringLiteral("sms"), QStringLiteral("push")}));
+    QCOMPARE(rig.lastMessage(),
+             QStringLiteral("La temperatura rilevata (36.2 °C) ha superato la soglia impostata "
+                            "(10-35 °C)") +
+                 Note + rig.strings.strsEmailInviata + Note + rig.strings.strssSMSInviato + Note +
+                 rig.strings.strsPushInviata);
+}
+
+void tst_AlarmEvaluation::emailThatCannotBePreparedKeepsTheActionsArmed() {
+    Rig rig;
+    rig.emailToggle.setChecked(true);
+    rig.popupToggle.setChecked(true);
+    rig.emailPrepared = false;
+    rig.read(36.2);
+    QVERIFY(!rig.evaluation->AzioniEseguite());
+    QVERIFY(!rig.lastMessage().contains(rig.strings.strsEmailInviata));
+    rig.settings.chkSMS = true;
+    rig.read(36.2);
+    QCOMPARE(rig.takeActions(), (QStringList{QStringLiteral("email"), QStringLiteral("email"),
+                                             QStringLiteral("sms")}));
+    QVERIFY(rig.evaluation->AzioniEseguite());
+}
+
+void tst_AlarmEvaluation::busyEmailIsNotStartedAgain() {
+    Rig rig;
+    rig.emailToggle.setChecked(true);
+    rig.emailBusy = true;
+    rig.read(36.2);
+    QVERIFY(rig.takeActions().isEmpty());
+    QVERIFY(!rig.evaluation->AzioniEseguite());
+}
+
+void tst_AlarmEvaluation::returnWithinLimits() {
+    Rig rig;
+    rig.popupToggle.setChecked(true);
+    rig.settings.ChkEmailOK = true;
+    rig.read(36.2);
+    QVERIFY(rig.takeActions().isEmpty());
+    rig.read(30);
+    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("email")});
+    QVERIFY(rig.evaluation->AzioniEseguite());
+    QCOMPARE(rig.balloons.last().title, QString());
+    QCOMPARE(rig.lastMessage(), rig.strings.strsValoriRange + Note + rig.strings.strsEmailInviata);
+    // Still inside: nothing changed, nothing sent.
+    rig.read(29);
+    QVERIFY(rig.takeActions().isEmpty());
+}
+
+void tst_AlarmEvaluation::changingAlarmKindSendsNoReturnEmail() {
+    Rig rig;
+    rig.settings.ChkEmailOK = true;
+    rig.settings.SogliaRHMax = 80;
+    rig.read(36, 50);
+    rig.read(30, 85);
+    QVERIFY(rig.takeActions().isEmpty());
+}
+
+void tst_AlarmEvaluation::enteringAnAlarmWithBothEmailsSendsOne() {
+    Rig rig;
+    rig.emailToggle.setChecked(true);
+    rig.settings.ChkEmailOK = true;
+    rig.read(36.2);
+    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("email")});
+}
+
+void tst_AlarmEvaluation::startProgramIgnoresTheAlarmState() {
+    Rig rig;
+    rig.popupToggle.setChecked(true);
+    rig.emailToggle.setChecked(true);
+    rig.settings.ChkStartProgr = true;
+    rig.settings.SogliaAvvioProgramma = 30;
+    rig.read(31);
+    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("program")});
+    QCOMPARE(rig.lastMessage(), QString());
+    rig.read(36);
+    QVERIFY(rig.takeActions().isEmpty());
+    Q_EMIT rig.waitTimer.timeout();
+    rig.read(31);
+    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("program")});
+}
+
+void tst_AlarmEvaluation::shutdownCountdownOpensOnce() {
+    Rig rig;
+    rig.settings.ChkShutDown = true;
+    rig.settings.SogliaSpegnimento = 50;
+    rig.read(50.0);
+    QVERIFY(rig.takeActions().isEmpty());
+    rig.read(50.1);
+    rig.read(51);
+    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("countdown")});
+    // Cancelled: the next reading above opens it anew.
+    rig.countdownOpen = false;
+    rig.read(51);
+    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("countdown")});
+}
+
+void tst_AlarmEvaluation::regularEmailSchedule() {
+    Rig rig;
+    rig.clock.set(QDateTime(QDate(2026, 12, 15), QTime(7, 59, 30)));
+    rig.evaluation->scheduleRegularEmail(1, QStringLiteral("8:00"));
+    rig.evaluation->runRegularEmailTimer(true);
+    QCOMPARE(rig.regularTimer.period(), qint64(30000));
+    QVERIFY(rig.regularTimer.isActive());
+    rig.clock.set(QDateTime(QDate(2026, 12, 15), QTime(8, 0)));
+    Q_EMIT rig.regularTimer.timeout();
+    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("email")});
+    QCOMPARE(rig.regularTimer.period(), qint64(86400000));
+    rig.evaluation->scheduleRegularEmail(0, QStringLiteral("24"));
+    QCOMPARE(rig.regularTimer.period(), qint64(86400000));
+    rig.evaluation->runRegularEmailTimer(false);
+    QVERIFY(!rig.regularTimer.isActive());
+}
+
+void tst_AlarmEvaluation::regularEmailTextThatDoesNotFitIsReported() {
+    Rig rig;
+    rig.evaluation->scheduleRegularEmail(0, QStringLiteral("6"));
+    QSignalSpy errors(rig.evaluation.get(), &AlarmEvaluation::conversionError);
+    rig.evaluation->scheduleRegularEmail(1, QStringLiteral("6"));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().first().toString(), QStringLiteral("6"));
+    QCOMPARE(rig.regularTimer.period(), qint64(6 * 3600000));
+}
+
+QTEST_MAIN(tst_AlarmEvaluation)
+#include "tst_AlarmEvaluation.moc"

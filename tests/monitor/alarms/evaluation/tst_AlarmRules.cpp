@@ -1,0 +1,135 @@
+#include "monitor/alarms/evaluation/AlarmBalloon.h"
+#include "monitor/alarms/evaluation/LongTimer.h"
+#include "monitor/alarms/evaluation/RegularEmailSchedule.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const AlarmBalloonStrings Italian{QStringLiteral("Allarme"),
+                                  QStringLiteral("Temperatura"),
+                                  QStringLiteral("Umidità"),
+                                  QStringLiteral("Temperatura/Umidità"),
+                                  QStringLiteral("La temperatura rilevata"),
+                                  QStringLiteral("L'umidità rilevata"),
+                                  QStringLiteral("Temperatura ed umidità rilevate"),
+                                  QStringLiteral(" ha superato la soglia impostata "),
+                                  QStringLiteral(" hanno superato le soglie impostate ")};
+
+const AlarmBalloonValues Reading{
+    QStringLiteral("36.2"), QStringLiteral("85.0"), QStringLiteral("°C"), QStringLiteral("10"),
+    QStringLiteral("35"),   QStringLiteral("0"),    QStringLiteral("80")};
+
+} // namespace
+
+class tst_AlarmRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void balloonTexts_data();
+    void balloonTexts();
+    void regularEmailPeriod_data();
+    void regularEmailPeriod();
+    void regularEmailNextDay();
+    void longPeriodsAreJoinedLegs();
+    void periodChanges();
+};
+
+void tst_AlarmRules::balloonTexts_data() {
+    QTest::addColumn<bool>("temperature");
+    QTest::addColumn<bool>("humidity");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("temperature") << true << false << QStringLiteral("Allarme Temperatura")
+                                 << QStringLiteral("La temperatura rilevata (36.2 °C) ha superato "
+                                                   "la soglia impostata (10-35 °C)");
+    QTest::newRow("humidity") << false << true << QStringLiteral("Allarme Umidità")
+                              << QStringLiteral("L'umidità rilevata (85.0%) ha superato la soglia "
+                                                "impostata (0-80%)");
+    QTest::newRow("both") << true << true << QStringLiteral("Allarme Temperatura/Umidità")
+                          << QStringLiteral("Temperatura ed umidità rilevate (36.2°C 85.0%) hanno "
+                                            "superato le soglie impostate (10-35°C e 0-80%)");
+    QTest::newRow("neither") << false << false << QString() << QString();
+}
+
+void tst_AlarmRules::balloonTexts() {
+    QFETCH(bool, temperature);
+    QFETCH(bool, humidity);
+    const AlarmBalloon balloon = AlarmBalloonFor(temperature, humidity, Italian, Reading);
+    QTEST(balloon.title, "title");
+    QTEST(balloon.message, "message");
+}
+
+void tst_AlarmRules::regularEmailPeriod_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QTime>("now");
+    QTest::addColumn<qint64>("period");
+    const qint64 none = -1;
+    const QTime morning(7, 59, 30);
+    QTest::newRow("every 24 hours") << 0 << QStringLiteral("24") << morning << qint64(86400000);
+    QTest::newRow("every hour") << 0 << QStringLiteral("1") << morning << qint64(3600000);
+    QTest::newRow("a large typed count does not wrap")
+        << 0 << QStringLiteral("9999") << morning << qint64(9999) * 3600000;
+    QTest::newRow("every: not a number") << 0 << QStringLiteral("8:00") << morning << none;
+    QTest::newRow("at 8:00, half a minute before")
+        << 1 << QStringLiteral("8:00") << morning << qint64(30000);
+    QTest::newRow("at 8:00, on the hour is tomorrow")
+        << 1 << QStringLiteral("8:00") << QTime(8, 0) << qint64(86400000);
+    QTest::newRow("at 8:00, in the evening")
+        << 1 << QStringLiteral("8:00") << QTime(20, 0) << qint64(12 * 3600000);
+    QTest::newRow("fractions of a second are cut off")
+        << 1 << QStringLiteral("8:00") << QTime(7, 59, 29, 600) << qint64(30000);
+    QTest::newRow("less than a second ahead still comes")
+        << 1 << QStringLiteral("8:00") << QTime(7, 59, 59, 600) << qint64(1000);
+    QTest::newRow("at: a bare number is not a time")
+        << 1 << QStringLiteral("24") << morning << none;
+    QTest::newRow("at: no such hour") << 1 << QStringLiteral("25:00") << morning << none;
+}
+
+void tst_AlarmRules::regularEmailPeriod() {
+    QFETCH(int, kind);
+    QFETCH(QString, hours);
+    QFETCH(QTime, now);
+    QFETCH(qint64, period);
+    const std::optional<qint64> computed =
+        RegularEmailPeriod(static_cast<RegularEmailKind>(kind), hours, now);
+    QCOMPARE(computed.value_or(-1), period);
+}
+
+void tst_AlarmRules::regularEmailNextDay() {
+    QCOMPARE(SecondsUntilTomorrow(QTime(8, 0), QTime(8, 0, 0, 200)), 86399);
+    QCOMPARE(SecondsUntilTomorrow(QTime(8, 0), QTime(8, 0)), 86400);
+}
+
+void tst_AlarmRules::longPeriodsAreJoinedLegs() {
+    LongTimer timer(nullptr, 10);
+    QSignalSpy ticks(&timer, &LongTimer::timeout);
+    timer.setPeriod(35);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    timer.start();
+    QTRY_COMPARE(ticks.count(), 1);
+    // Four legs (10 + 10 + 10 + 5) before the first tick, not one.
+    QVERIFY2(elapsed.elapsed() >= 35, qPrintable(QString::number(elapsed.elapsed())));
+    QTRY_COMPARE(ticks.count(), 2);
+    QVERIFY(elapsed.elapsed() >= 70);
+}
+
+void tst_AlarmRules::periodChanges() {
+    LongTimer timer;
+    timer.setPeriod(qint64(365) * 24 * 3600 * 1000);
+    QCOMPARE(timer.period(), qint64(31536000000));
+    timer.start();
+    QVERIFY(timer.isActive());
+    timer.setPeriod(-5);
+    QCOMPARE(timer.period(), qint64(0));
+    QVERIFY(timer.isActive());
+    timer.stop();
+    QVERIFY(!timer.isActive());
+}
+
+QTEST_GUILESS_MAIN(tst_AlarmRules)
+#include "tst_AlarmRules.moc"
