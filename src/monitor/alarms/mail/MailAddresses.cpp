@@ -23,7 +23,11 @@ public:
             return false;
         }
         if (commentDepth_ > 0) {
-            commentDepth_ += c == u'(' ? 1 : c == u')' ? -1 : 0;
+            // Comments nest.
+            if (c == u'(')
+                ++commentDepth_;
+            else if (c == u')')
+                --commentDepth_;
             return false;
         }
         return outside(c);
@@ -69,8 +73,7 @@ void AppendMailboxes(InternetAddressList* list, QList<QByteArray>& addresses) {
     }
 }
 
-} // namespace
-
+// The text with every ";" between entries read as ",".
 QString WithCommaSeparators(const QString& addressList) {
     QString text = addressList;
     SeparatorScanner scanner;
@@ -80,6 +83,8 @@ QString WithCommaSeparators(const QString& addressList) {
     }
     return text;
 }
+
+} // namespace
 
 GObjectPtr<InternetAddressList> ParseAddressList(const QString& addressList) {
     // A pasted list may have one address a line.

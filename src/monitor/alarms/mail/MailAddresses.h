@@ -11,9 +11,6 @@
 // entries too, and other control characters read as blanks, so no address
 // can carry one into an SMTP command.
 
-// The text with every ";" between entries read as ",".
-QString WithCommaSeparators(const QString& addressList);
-
 // The addr-specs of every mailbox of an address list text, groups included,
 // in order, with international domain names in their ASCII form: what RCPT
 // TO needs. Needs InitMailLibraries.

@@ -3,6 +3,7 @@
 #include "MailComposition.h"
 #include "MailError.h"
 #include "MailLibraries.h"
+#include "OneLine.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -231,6 +233,6 @@ MailOutcome SendMail(const MailJob& job, const StatusSink& status) {
         Attempt withoutLogin(job, mail, status);
         return {withoutLogin.run(url, false), withoutLogin.error()};
     } catch (const MailError& error) {
-        return {false, QString::fromUtf8(error.what())};
+        return {false, OneLine(QString::fromUtf8(error.what()))};
     }
 }
