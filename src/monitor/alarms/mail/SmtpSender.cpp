@@ -219,8 +219,9 @@ void Attempt::finish(const char* errorBuffer) {
 
 } // namespace
 
-MailOutcome SendMail(const MailJob& job, const StatusSink& status) {
+MailOutcome SendMail(const MailJob& job, const StatusSink& sink) {
     InitMailLibraries();
+    const StatusSink status = sink ? sink : [](const QString&) {};
     try {
         const QByteArray url = SmtpUrl(job);
         const ComposedMail mail = ComposeMail(job, QDateTime::currentDateTime());

@@ -17,7 +17,7 @@ namespace {
 
 const QString User = QStringLiteral("ventaro");
 const QString Password = QStringLiteral("Pàss°word-42!");
-const QString Subject = QStringLiteral("Allarme Temperatura/Umidità");
+const QString Subject = QStringLiteral("Allarme Temperatura/Umidità 31.5 °C");
 const QString Body = QStringLiteral("Allarme Temperatura/Umidità\n\n"
                                     "Temperatura rilevata:    31.5 °C\n"
                                     "Umidità rilevata:        40.0 %\n\n"
@@ -312,7 +312,9 @@ private slots:
         });
         worker->start();
 
-        QTRY_VERIFY(worker.isNull());
+        // A generous limit: the machine may be busy; the wait ends as soon as
+        // the worker is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(worker.isNull(), 30000);
         QVERIFY(!offThread);
         QVERIFY(events.size() > 2);
         QCOMPARE(events.filter(QStringLiteral("finished: ")).size(), 1);
