@@ -66,10 +66,10 @@ void AppendMailboxes(InternetAddressList* list, QList<QByteArray>& addresses) {
                             addresses);
             continue;
         }
-        const QByteArray spec(
+        const QByteArray addrSpec(
             internet_address_mailbox_get_idn_addr(INTERNET_ADDRESS_MAILBOX(address)));
-        if (!spec.isEmpty())
-            addresses.append(spec);
+        if (!addrSpec.isEmpty())
+            addresses.append(addrSpec);
     }
 }
 
