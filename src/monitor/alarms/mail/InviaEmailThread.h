@@ -1,0 +1,45 @@
+#pragma once
+
+#include "MailJob.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QThread;
+
+// One e-mail send on a thread of its own, so the user interface never waits
+// for the server. It keeps its own copy of the job for its whole run and
+// touches no widget: everything it has to say arrives as signals, delivered
+// on the thread that created it (which must run an event loop), in the order
+// they were produced: each statusLine, then finished once. After finished
+// it deletes itself; create it with new, connect, then start().
+//
+// Only one may run at a time: the caller keeps a flag (EmailInCorso) set
+// from start() until finished.
+class InviaEmailThread : public QObject {
+    Q_OBJECT
+
+public:
+    explicit InviaEmailThread(MailJob job);
+
+    // Starts the send; call once.
+    void start();
+
+Q_SIGNALS:
+    // A line for the status box and the diagnostic log; never carries the
+    // password.
+    void statusLine(const QString& line);
+    // The send is over: ok, or the error text to show after "ERRORE: ".
+    void finished(bool ok, const QString& error);
+
+private:
+    // Only deleteLater ends it, once the thread has ended.
+    ~InviaEmailThread() override;
+
+    void run();
+
+    const MailJob job_;
+    std::unique_ptr<QThread> thread_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "MailJob.h"
+#include "SmtpTranscript.h"
+
+#include <QString>
+
+// The outcome of one send.
+struct MailOutcome {
+    bool ok = false;
+    // Why it failed, in the words of curl and, where there is one, with the
+    // server's last reply; the caller shows it after "ERRORE: ".
+    QString error;
+};
+
+// Sends one e-mail and returns when the server has accepted it or the send
+// has failed: blocking, meant for a worker thread. Status lines (never the
+// password or the Base64 credentials) go to `status` on the calling thread,
+// in order.
+//
+// The connection follows the job's TLS mode; the server's certificate and
+// name are always verified. AUTH LOGIN is used when the job asks for it and
+// the user name is not empty; a server that lists no AUTH at all gets the
+// message without a login. libcurl refuses to go on when the server lists
+// AUTH but not LOGIN; the send is then made once more on a new connection
+// without a login (nothing was sent before the refusal), so the server
+// decides, as with a server that lists no AUTH.
+MailOutcome SendMail(const MailJob& job, const StatusSink& status);
