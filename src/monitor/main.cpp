@@ -1,3 +1,4 @@
+#include "monitor/alarms/mail/MailLibraries.h"
 #include "monitor/sensor/HidBackendChoice.h"
 #include "monitor/shell/MonitorApp.h"
 #include "monitor/shell/TMainForm.h"
@@ -12,6 +13,8 @@
 #include <QSessionManager>
 
 int main(int argc, char** argv) {
+    // Before any thread starts: the mail libraries set themselves up once.
+    InitMailLibraries();
     VentaroApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ventaro and Temperature Monitor"));
     app.setOrganizationName(QStringLiteral("Norvane"));
