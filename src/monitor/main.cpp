@@ -6,6 +6,7 @@
 #include "monitor/shell/WidgetPrompts.h"
 #include "platform/Clock.h"
 #include "platform/FreedesktopNotifications.h"
+#include "platform/LogindPowerControl.h"
 #include "platform/Prompts.h"
 #include "platform/SignalWatcher.h"
 #include "platform/XdgShell.h"
@@ -25,11 +26,12 @@ int main(int argc, char** argv) {
     WidgetPrompts prompts;
     XdgShell shell;
     FreedesktopNotifications notifications(app.applicationName());
+    LogindPowerControl power;
     app.setPrompts(&prompts);
     HidBackendChoice hid = ChooseHidBackend(qEnvironmentVariable("VENTARO_HID"));
     if (!hid.error.isEmpty())
         prompts.message(Prompts::Icon::Warning, app.applicationName(), hid.error);
-    MonitorApp monitor({&clock, hid.backend.get(), &prompts, &shell, &notifications});
+    MonitorApp monitor({&clock, hid.backend.get(), &prompts, &shell, &notifications, &power});
     const bool shown = monitor.start();
 
     TMainForm& form = monitor.mainForm();

@@ -6,6 +6,8 @@
 // tests that link the windows.
 
 #include "FakeClock.h"
+#include "FakeNotifications.h"
+#include "FakePowerControl.h"
 #include "FakePrompts.h"
 #include "FakeShell.h"
 #include "monitor/display/HistoryChart.h"
@@ -21,7 +23,7 @@ class MonitorFixture {
 public:
     explicit MonitorFixture(const QString& settingsFile = DataFolders::settingsFile(),
                             HidBackend* hid = nullptr)
-        : app(Platform{&clock, hid, &prompts, &shell}, settingsFile) {}
+        : app(Platform{&clock, hid, &prompts, &shell, &notifications, &power}, settingsFile) {}
     explicit MonitorFixture(HidBackend* hid)
         : MonitorFixture(DataFolders::settingsFile(), hid) {}
 
@@ -39,6 +41,8 @@ public:
     FakeClock clock;
     FakePrompts prompts;
     FakeShell shell;
+    FakeNotifications notifications;
+    FakePowerControl power;
     MonitorApp app;
 };
 

@@ -6,9 +6,11 @@
 
 #include <memory>
 
+class TAllarmeForm;
 class TDispInfoForm;
 class TEsciForm;
 class TMainForm;
+class TTurnOffForm;
 
 // The monitor's windows, created at start in their fixed order and kept for
 // the whole run.
@@ -26,6 +28,8 @@ public:
     TMainForm& mainForm() { return *main_; }
     TEsciForm& exitDialog() { return *exit_; }
     TDispInfoForm& deviceDialog() { return *deviceInfo_; }
+    TAllarmeForm& alarmDialog() { return *alarm_; }
+    TTurnOffForm& turnOffDialog() { return *turnOff_; }
     SettingsStore& store() { return store_; }
     GestioneLingua& lingua() { return lingua_; }
 
@@ -35,5 +39,7 @@ private:
     GestioneLingua lingua_;
     std::unique_ptr<TMainForm> main_;
     std::unique_ptr<TDispInfoForm> deviceInfo_;
+    std::unique_ptr<TAllarmeForm> alarm_;
     std::unique_ptr<TEsciForm> exit_;
+    std::unique_ptr<TTurnOffForm> turnOff_;
 };

@@ -11,6 +11,7 @@
 #include "mainwindow/MainWindowBuilder.h"
 #include "mainwindow/OfficeStatusBar.h"
 #include "mainwindow/RoundLed.h"
+#include "monitor/alarms/AlarmLink.h"
 #include "monitor/display/HistoryChart.h"
 #include "monitor/display/MeasurementLog.h"
 #include "monitor/display/TextTrayIcon.h"
@@ -91,6 +92,7 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
         *platform.shell, *platform.prompts, strings_, [this] { return lingua_.activeLanguage(); },
         this);
     wireSensorLink();
+    wireAlarms();
     wireControls();
 }
 
@@ -153,6 +155,16 @@ void TMainForm::wireSensorLink() {
     };
     connect(w_.AdvGlowButton2, &QAbstractButton::clicked, this, &TMainForm::Informazioni2Click);
     w_.AdvGlowButton2->setEnabled(true);
+}
+
+// The alarm dialog and the countdown are attached once the program has
+// created them; the evaluation waits for them.
+void TMainForm::wireAlarms() {
+    alarms_ = new AlarmLink(w_, sensor_, strings_, *settings_, store_, platform_, this);
+    pipeline_->consumers().ControllaAllarmi = [this] { alarms_->ControllaAllarmi(); };
+    units_->hooks().alarmUnitChange = [this](bool toF) { alarms_->unitChanged(toF); };
+    connect(w_.AdvBtnImpostazioni, &QAbstractButton::clicked, alarms_, &AlarmLink::openDialog);
+    w_.AdvBtnImpostazioni->setEnabled(true);
 }
 
 void TMainForm::setDeviceDialog(TDispInfoForm* dialog) {
@@ -272,8 +284,7 @@ bool TMainForm::FormCloseQuery() {
 
 void TMainForm::FormClose() {
     settings_->SalvaImpostazioni();
-    if (salvaImpostazioniAllarme_)
-        salvaImpostazioniAllarme_();
+    alarms_->SalvaImpostazioniAllarme();
     WriteLog(QStringLiteral("Exit"));
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 class Acquisition;
+class AlarmLink;
 class DeviceDiscovery;
 class GestioneLingua;
 class HelpActions;
@@ -45,8 +46,6 @@ public:
     void setExitDialog(TEsciForm* dialog) { exitDialog_ = dialog; }
     // The device list lives in this dialog; device changes wait for it.
     void setDeviceDialog(TDispInfoForm* dialog);
-    // Saves the alarm group after the main values at close.
-    void setAlarmSave(std::function<void()> save) { salvaImpostazioniAllarme_ = std::move(save); }
 
     void HidCtlDeviceData(HidDevice* device, quint8 reportId, const quint8* data, quint16 size);
     // The desktop session ends or the system asks the program to stop: end
@@ -64,6 +63,7 @@ public:
     Acquisition& acquisition() { return *acquisition_; }
     DeviceDiscovery& discovery() { return *discovery_; }
     SensorCommand& sensorCommand() { return *command_; }
+    AlarmLink& alarms() { return *alarms_; }
     bool startsVisible() const { return startsVisible_; }
 
 Q_SIGNALS:
@@ -78,6 +78,7 @@ protected:
 private:
     void wireControls();
     void wireSensorLink();
+    void wireAlarms();
     void setInitialState();
     void centreOnScreen();
     bool FormCloseQuery();
@@ -106,9 +107,9 @@ private:
     Acquisition* acquisition_;
     DeviceDiscovery* discovery_;
     SensorCommand* command_;
+    AlarmLink* alarms_;
     TEsciForm* exitDialog_ = nullptr;
     TDispInfoForm* deviceDialog_ = nullptr;
-    std::function<void()> salvaImpostazioniAllarme_;
     bool startsVisible_ = true;
     bool ending_ = false;
 };
