@@ -2,6 +2,7 @@
 
 class Clock;
 class HidBackend;
+class PowerControl;
 class Prompts;
 class Shell;
 
@@ -11,4 +12,5 @@ struct Platform {
     HidBackend* hid = nullptr;
     Prompts* prompts = nullptr;
     Shell* shell = nullptr;
+    PowerControl* power = nullptr;
 };
