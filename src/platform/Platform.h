@@ -3,6 +3,7 @@
 class Clock;
 class HidBackend;
 class Notifications;
+class PowerControl;
 class Prompts;
 class Shell;
 
@@ -13,4 +14,5 @@ struct Platform {
     Prompts* prompts = nullptr;
     Shell* shell = nullptr;
     Notifications* notifications = nullptr;
+    PowerControl* power = nullptr;
 };

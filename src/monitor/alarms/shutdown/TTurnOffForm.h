@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class GestioneLingua;
+class PowerControl;
+class QLabel;
+class QPushButton;
+class QTimer;
+class SiLang;
+
+// The ten-second countdown before the machine is switched off over a
+// shutdown alarm. The alarm evaluation shows it modally (exec()) when it is
+// not already open (isVisible()). The user may cancel until the count reaches
+// zero; from then on the power-off is requested every second until the
+// machine goes down.
+//
+// A refused request gives the cancel button back, so that the user can leave
+// a countdown that cannot end; the requests go on meanwhile.
+class TTurnOffForm : public QDialog {
+    Q_OBJECT
+
+public:
+    TTurnOffForm(PowerControl& power, GestioneLingua& lingua, QWidget* mainWindow);
+
+    int secondiRimanenti() const { return SecondiRimanenti; }
+
+    // One tick of `TimerTurnOff`, which runs it every second while counting.
+    void TimerTurnOffTimer();
+
+    // Escape and the desktop's close request act as the cancel button, and
+    // like it do nothing while it is disabled.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void FormCreate();
+    void FormShow();
+    void BtnAnnullaTurnOffClick();
+    void siLang1ChangeLanguage();
+    void UpdateStrings();
+    void showSecondsLeft();
+    void placeOverMainWindow();
+
+    PowerControl& power_;
+    QWidget* mainWindow_;
+
+    QLabel* Label1 = nullptr;
+    QLabel* LblSecRim = nullptr;
+    QPushButton* BtnAnnullaTurnOff = nullptr;
+    QTimer* TimerTurnOff = nullptr;
+    SiLang* siLang1 = nullptr;
+
+    QString XsecSpegnim;
+    int SecondiRimanenti = 10;
+};

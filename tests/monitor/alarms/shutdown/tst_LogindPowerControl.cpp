@@ -1,0 +1,84 @@
+#include "platform/LogindPowerControl.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+// The login manager's power-off, against a bus of the test's own with a
+// stand-in for the manager: the machine's system bus is never reached.
+class TestLogindPowerControl : public QObject {
+    Q_OBJECT
+
+    QProcess bus_;
+    QString address_;
+
+    // The stand-in, started on the private bus and answering as told.
+    bool startManager(QProcess& manager, const char* answer) {
+        manager.setProgram(QStringLiteral("/usr/bin/python3"));
+        manager.setArguments(
+            {QFINDTESTDATA("fake_login1.py"), address_, QString::fromLatin1(answer)});
+        manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        manager.start();
+        return manager.waitForReadyRead(10000) && manager.readLine().trimmed() == "ready";
+    }
+
+    QDBusConnection privateBus(const QString& name) {
+        return QDBusConnection::connectToBus(address_, name);
+    }
+
+private slots:
+    void initTestCase() {
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            QSKIP("dbus-daemon is not installed");
+        if (QProcess::execute(
+                QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QStringLiteral("import dbus, dbus.mainloop.glib, gi")}) != 0)
+            QSKIP("python3-dbus and python3-gi are not installed");
+        bus_.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                    QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
+                    QStringLiteral("--address=unix:dir=") + QDir::currentPath()});
+        QVERIFY(bus_.waitForReadyRead(10000));
+        address_ = QString::fromUtf8(bus_.readLine().trimmed());
+        QVERIFY(!address_.isEmpty());
+    }
+
+    void cleanupTestCase() {
+        bus_.terminate();
+        bus_.waitForFinished();
+    }
+
+    void asksTheManagerWithoutInteraction_data() {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("accepted");
+
+        QTest::newRow("allowed") << QByteArray("accept") << true;
+        QTest::newRow("denied") << QByteArray("refuse") << false;
+    }
+
+    void asksTheManagerWithoutInteraction() {
+        QFETCH(QByteArray, answer);
+        QProcess manager;
+        QVERIFY(startManager(manager, answer.constData()));
+        const QDBusConnection bus = privateBus(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(bus.isConnected());
+
+        QTEST(LogindPowerControl(bus).powerOff(), "accepted");
+        QVERIFY(manager.waitForReadyRead(10000) || manager.bytesAvailable() > 0);
+        QCOMPARE(manager.readAll().trimmed(), QByteArray("PowerOff false"));
+
+        manager.terminate();
+        manager.waitForFinished();
+    }
+
+    void noManagerIsRefusal() {
+        const QDBusConnection bus = privateBus(QStringLiteral("no manager"));
+        QVERIFY(bus.isConnected());
+        QVERIFY(!LogindPowerControl(bus).powerOff());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLogindPowerControl)
+#include "tst_LogindPowerControl.moc"

@@ -1,0 +1,234 @@
+#include "monitor/alarms/shutdown/TTurnOffForm.h"
+#include "monitor/shell/lang/GestioneLingua.h"
+#include "monitor/shell/lang/Languages.h"
+#include "monitor/shell/log/DiagnosticLog.h"
+
+#include "FakeClock.h"
+#include "FakePowerControl.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString PowerOffText = QStringLiteral("Spegnimento in corso");
+
+QStringList LogMessages() {
+    QFile file(LogFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList messages;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype tag = line.indexOf("] ");
+        if (tag >= 0)
+            messages.append(QString::fromUtf8(line.mid(tag + 2)).chopped(1));
+    }
+    return messages;
+}
+
+} // namespace
+
+class TestTTurnOffForm : public QObject {
+    Q_OBJECT
+
+    FakeClock clock_;
+    FakePowerControl power_;
+    GestioneLingua lingua_;
+    std::unique_ptr<QWidget> mainWindow_;
+    std::unique_ptr<TTurnOffForm> form_;
+
+    TTurnOffForm& form() {
+        if (!form_)
+            form_ = std::make_unique<TTurnOffForm>(power_, lingua_, mainWindow_.get());
+        return *form_;
+    }
+    QTimer* timer() { return form().findChild<QTimer*>(QStringLiteral("TimerTurnOff")); }
+    QLabel* label(const char* name) { return form().findChild<QLabel*>(QString::fromLatin1(name)); }
+    QString secondsText() { return label("LblSecRim")->text(); }
+    QPushButton* cancel() {
+        return form().findChild<QPushButton*>(QStringLiteral("BtnAnnullaTurnOff"));
+    }
+    void tick(int times) {
+        for (int i = 0; i < times; ++i)
+            form().TimerTurnOffTimer();
+    }
+    // Shown as the evaluation shows it; the ticks are the test's to give.
+    void showForm() {
+        form().show();
+        timer()->setInterval(std::chrono::hours(1));
+    }
+    QPoint expectedPlace() {
+        const QRect main = mainWindow_->frameGeometry();
+        const QRect own = form().frameGeometry();
+        return {main.left() + main.width() / 2 - own.width() / 2,
+                main.top() + main.height() / 2 - own.height()};
+    }
+
+private slots:
+    void initTestCase() {
+        InitLog({QStringLiteral("[57523] "), QStringLiteral("fallback.log"), &clock_});
+    }
+
+    void init() {
+        QFile::remove(LogFilePath());
+        power_ = FakePowerControl();
+        lingua_.setActiveLanguage(Language::Italian);
+        mainWindow_ = std::make_unique<QWidget>();
+        mainWindow_->setGeometry(100, 200, 800, 600);
+    }
+
+    void cleanup() {
+        form_.reset();
+        mainWindow_.reset();
+    }
+
+    void createdHiddenAndStill() {
+        QVERIFY(!form().isVisible());
+        QVERIFY(form().windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(form().windowTitle(), QStringLiteral("Chiusura computer..."));
+        QVERIFY(label("Label1")->wordWrap());
+        QVERIFY(label("LblSecRim")->font().bold());
+        QCOMPARE(cancel()->text(), QStringLiteral("Annulla Spegnimento"));
+        QVERIFY(!timer()->isActive());
+        QCOMPARE(timer()->interval(), 1000);
+        QCOMPARE(form().secondiRimanenti(), 10);
+        QCOMPARE(form().pos(), expectedPlace());
+        QVERIFY(LogMessages().isEmpty());
+    }
+
+    void countdownThenPowerOffEverySecond_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("suffix");
+
+        QTest::newRow("Italian") << Language::Italian
+                                 << QStringLiteral(" secondi allo spegnimento");
+        QTest::newRow("English") << Language::English << QStringLiteral(" seconds to shutdown");
+        QTest::newRow("Spanish") << Language::Spanish
+                                 << QStringLiteral(" segundos para el apagado automatico");
+    }
+
+    void countdownThenPowerOffEverySecond() {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        lingua_.setActiveLanguage(language);
+
+        showForm();
+        QVERIFY(timer()->isActive());
+        QCOMPARE(secondsText(), QStringLiteral("10") + suffix);
+        for (int left = 9; left >= 0; --left) {
+            tick(1);
+            QCOMPARE(secondsText(), QString::number(left) + suffix);
+        }
+        QCOMPARE(power_.calls, 0);
+        QVERIFY(cancel()->isEnabled());
+
+        tick(1);
+        QCOMPARE(power_.calls, 1);
+        QCOMPARE(secondsText(), PowerOffText);
+        QVERIFY(!cancel()->isEnabled());
+        QVERIFY(timer()->isActive());
+
+        tick(2);
+        QCOMPARE(power_.calls, 3);
+        QVERIFY(!cancel()->isEnabled());
+        QCOMPARE(LogMessages(),
+                 (QStringList{QStringLiteral("Turn off pc show"), QStringLiteral("PC off"),
+                              QStringLiteral("PC off"), QStringLiteral("PC off")}));
+    }
+
+    void cancelAtThreeStartsOverNextTime() {
+        showForm();
+        tick(7);
+        QCOMPARE(secondsText(), QStringLiteral("3 secondi allo spegnimento"));
+        QTest::mouseClick(cancel(), Qt::LeftButton);
+        QVERIFY(!form().isVisible());
+        QVERIFY(!timer()->isActive());
+        QCOMPARE(form().secondiRimanenti(), 10);
+        QCOMPARE(power_.calls, 0);
+        QCOMPARE(LogMessages(), (QStringList{QStringLiteral("Turn off pc show"),
+                                             QStringLiteral("Turn off pc cancel")}));
+
+        showForm();
+        QCOMPARE(secondsText(), QStringLiteral("10 secondi allo spegnimento"));
+        tick(11);
+        QCOMPARE(power_.calls, 1);
+    }
+
+    // Shown the way the alarm evaluation shows it: modally, until cancelled.
+    void modalUntilCancelled() {
+        bool openWhileShown = false;
+        QTimer::singleShot(0, &form(), [&] {
+            openWhileShown = form().isVisible();
+            QTest::mouseClick(cancel(), Qt::LeftButton);
+        });
+        form().exec();
+        QVERIFY(openWhileShown);
+        QVERIFY(!form().isVisible());
+        QCOMPARE(LogMessages().last(), QStringLiteral("Turn off pc cancel"));
+    }
+
+    void escapeActsAsCancelUntilPowerOffRequested() {
+        showForm();
+        QTest::keyClick(&form(), Qt::Key_Escape);
+        QVERIFY(!form().isVisible());
+        QCOMPARE(LogMessages().last(), QStringLiteral("Turn off pc cancel"));
+
+        showForm();
+        tick(11);
+        QTest::keyClick(&form(), Qt::Key_Escape);
+        form().close();
+        QVERIFY(form().isVisible());
+        QVERIFY(timer()->isActive());
+    }
+
+    // The request keeps being made while it is refused, and the user may
+    // leave: nothing else would end the window.
+    void refusedPowerOffCanBeCancelled() {
+        power_.accepts = false;
+        showForm();
+        tick(13);
+        QCOMPARE(power_.calls, 3);
+        QCOMPARE(secondsText(), PowerOffText);
+        QVERIFY(cancel()->isEnabled());
+
+        QTest::mouseClick(cancel(), Qt::LeftButton);
+        QVERIFY(!form().isVisible());
+        QVERIFY(!timer()->isActive());
+        QCOMPARE(LogMessages().last(), QStringLiteral("Turn off pc cancel"));
+
+        showForm();
+        QVERIFY(cancel()->isEnabled());
+        QCOMPARE(secondsText(), QStringLiteral("10 secondi allo spegnimento"));
+    }
+
+    void placedOverTheMainWindowWhereItIsNow() {
+        QCOMPARE(form().pos(), expectedPlace());
+        mainWindow_->setGeometry(300, 50, 640, 480);
+        showForm();
+        QCOMPARE(form().pos(), expectedPlace());
+        QCOMPARE(form().frameGeometry().bottom() + 1, 50 + 240);
+    }
+
+    void captionsFollowTheLanguage() {
+        lingua_.setActiveLanguage(Language::English);
+        QCOMPARE(cancel()->text(), QStringLiteral("Cancel Shutdown"));
+        QCOMPARE(form().windowTitle(), QStringLiteral("Shutting down the computer..."));
+        lingua_.setActiveLanguage(Language::Spanish);
+        QCOMPARE(cancel()->text(), QStringLiteral("Cancelar apagado"));
+        showForm();
+        QCOMPARE(secondsText(), QStringLiteral("10 segundos para el apagado automatico"));
+        lingua_.setActiveLanguage(Language::Italian);
+        QCOMPARE(cancel()->text(), QStringLiteral("Annulla Spegnimento"));
+        QVERIFY(label("Label1")->text().startsWith(QStringLiteral("Il computer sta per")));
+        tick(1);
+        QCOMPARE(secondsText(), QStringLiteral("9 secondi allo spegnimento"));
+    }
+};
+
+QTEST_MAIN(TestTTurnOffForm)
+#include "tst_TTurnOffForm.moc"

@@ -1,0 +1,131 @@
+// An alarm rehearsed end to end: the real windows, a simulated sensor whose
+// readings cross the limits, and a real SMTP server on loopback.
+
+#include "LocalSmtpServer.h"
+#include "MonitorFixture.h"
+#include "monitor/alarms/AlarmLink.h"
+#include "monitor/alarms/evaluation/AlarmEvaluation.h"
+#include "monitor/alarms/evaluation/LongTimer.h"
+#include "monitor/alarms/mail/EmailDispatch.h"
+#include "monitor/alarms/shutdown/TTurnOffForm.h"
+#include "monitor/sensor/SensorLinkState.h"
+#include "monitor/sensor/simulator/ScenarioParser.h"
+#include "monitor/sensor/simulator/SimulatedHidBackend.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+
+using Listener = LocalSmtpServer::Listener;
+
+namespace {
+
+const QString Note = QStringLiteral("\n\r");
+const QString EmailSent =
+    QStringLiteral("E' stata inviata un'email di allarme all'indirizzo impostato.");
+
+std::unique_ptr<SimulatedHidBackend> quietSensor() {
+    QString error;
+    auto parsed = ParseScenario(QStringLiteral("device product=\"Pellago RH\" pace=86400000\n"),
+                                QStringLiteral("rehearsal"), QDir::current(), &error);
+    return parsed ? std::make_unique<SimulatedHidBackend>(std::move(*parsed)) : nullptr;
+}
+
+} // namespace
+
+class tst_AlarmRehearsal : public QObject {
+    Q_OBJECT
+
+    LocalSmtpServer server_{QStringLiteral("ventaro"), QStringLiteral("secret")};
+    std::unique_ptr<SimulatedHidBackend> hid_;
+    std::unique_ptr<MonitorFixture> monitor_;
+
+    void storeAlarmSettings() {
+        clearSettings();
+        const QList<std::pair<const char*, QVariant>> values{
+            {"smtp", QStringLiteral("127.0.0.1")},
+            {"porta", QString::number(server_.port(Listener::Open))},
+            {"email", QStringLiteral("anna@example.com; bruno@example.org")},
+            {"from", QStringLiteral("monitor@example.com")},
+            {"email_ssl", 2},
+            {"email_auth", 0},
+            {"Allarme_email", 1},
+            {"Allarme_email_OK", 1},
+            {"popup", 1},
+            {"Tmin", QStringLiteral("10")},
+            {"Tmax", QStringLiteral("35")},
+            {"Spegni_PC", 1},
+            {"Tmax_shutdown", QStringLiteral("50")}};
+        for (const auto& [name, value] : values)
+            storeSetting(QString::fromLatin1(name), value);
+    }
+
+    void read(double temperature) {
+        const int hundredths = int(std::lround(temperature * 100));
+        const QList<quint8> report{
+            quint8(hundredths >> 8), quint8(hundredths & 0xFF), 0, 0x13, 0x88, 0, 1, 0};
+        monitor_->clock.advance(1000);
+        monitor_->form().HidCtlDeviceData(monitor_->form().sensorLink().DispositivoCorrente, 0,
+                                          report.constData(), quint16(report.size()));
+    }
+    EmailDispatch& emails() { return *monitor_->form().alarms().emails(); }
+    QString lastNotification() const {
+        const auto& shown = monitor_->notifications.shown;
+        return shown.isEmpty() ? QString() : shown.last().message;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(server_.start(), qPrintable(server_.errorString())); }
+
+    void alarmReturnAndShutdown() {
+        storeAlarmSettings();
+        hid_ = quietSensor();
+        monitor_ = std::make_unique<MonitorFixture>(hid_.get());
+        monitor_->start();
+        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
+        // Reports before the first are skipped while the sensor takes its
+        // settings; the alarm starts from a reading inside the limits.
+        read(25);
+        read(25);
+        QCOMPARE(monitor_->notifications.shown.size(), 0);
+
+        read(36.2);
+        QCOMPARE(monitor_->notifications.shown.last().title, QStringLiteral("Allarme Temperatura"));
+        QVERIFY(lastNotification().endsWith(Note + EmailSent));
+        QTRY_COMPARE_WITH_TIMEOUT(server_.takeReceived().size(), 1, 30000);
+
+        // Disarmed: a lasting alarm sends nothing more until the wait ends.
+        const int shownBefore = monitor_->notifications.shown.size();
+        read(37);
+        QCOMPARE(monitor_->notifications.shown.size(), shownBefore);
+
+        read(30);
+        QCOMPARE(lastNotification(),
+                 QStringLiteral("I valori sono rientrati nel range desiderato") + Note + EmailSent);
+        QTRY_VERIFY_WITH_TIMEOUT(!emails().EmailInCorso(), 30000);
+        const QList<ReceivedMail> returned = server_.takeReceived();
+        QCOMPARE(returned.size(), 1);
+        QCOMPARE(returned.first().rcptTos, (QStringList{QStringLiteral("anna@example.com"),
+                                                        QStringLiteral("bruno@example.org")}));
+        QVERIFY(returned.first().body.contains(QStringLiteral("30")));
+
+        Q_EMIT monitor_->w().TimerAttesaAllarme->timeout();
+        read(51);
+        TTurnOffForm& countdown = monitor_->app.turnOffDialog();
+        QVERIFY(countdown.isVisible());
+        read(52);
+        QTRY_VERIFY_WITH_TIMEOUT(!emails().EmailInCorso(), 30000);
+        QCOMPARE(server_.takeReceived().size(), 1);
+
+        countdown.findChild<QPushButton*>(QStringLiteral("BtnAnnullaTurnOff"))->click();
+        QVERIFY(!countdown.isVisible());
+        QCOMPARE(monitor_->power.calls, 0);
+        monitor_.reset();
+        hid_.reset();
+    }
+};
+
+QTEST_MAIN(tst_AlarmRehearsal)
+#include "tst_AlarmRehearsal.moc"
