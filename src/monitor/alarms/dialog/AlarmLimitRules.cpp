@@ -69,15 +69,14 @@ std::optional<LimitField> OrderingPartner(LimitField field) {
 }
 
 QString AcceptedLimitText(LimitField field, const QString& own, const QString& partner) {
-    const auto value = DecimalValue(own);
-    if (!value)
-        return QStringLiteral("0");
+    const QString text = DecimalValue(own) ? own : QStringLiteral("0");
     const auto other = DecimalValue(partner);
     if (!other || !OrderingPartner(field))
-        return own;
+        return text;
+    const double value = *DecimalValue(text);
     const bool isMinimum = field == LimitField::TempMin || field == LimitField::RHMin;
-    const bool outOfOrder = isMinimum ? *value > *other : *value < *other;
-    return outOfOrder ? partner : own;
+    const bool outOfOrder = isMinimum ? value > *other : value < *other;
+    return outOfOrder ? partner : text;
 }
 
 std::optional<QString> ShutdownAfterMaxChange(const QString& maxText, const QString& shutdownText) {
