@@ -177,7 +177,13 @@ bool TAllarmeForm::fixedHourSchedule() const {
 void TAllarmeForm::wireSchedule() {
     connect(w_.AdvOfSel_htipo_emailok, &QComboBox::currentIndexChanged, this,
             &TAllarmeForm::AdvOfSel_htipo_emailokChange);
-    connect(w_.AdvOfSel_h_emailok, &QComboBox::editTextChanged, this,
+    // The schedule follows an hour chosen from the list, or typed and
+    // finished: a half-typed time such as "8:" is no schedule to report.
+    connect(w_.AdvOfSel_h_emailok, &QComboBox::currentIndexChanged, this, [this](int item) {
+        if (item >= 0)
+            AdvOfSel_h_emailokChange();
+    });
+    connect(w_.AdvOfSel_h_emailok->lineEdit(), &QLineEdit::editingFinished, this,
             &TAllarmeForm::AdvOfSel_h_emailokChange);
     connect(w_.chkEmailFunzionamRegolare, &QCheckBox::clicked, this,
             &TAllarmeForm::chkEmailFunzionamRegolareClick);

@@ -468,7 +468,14 @@ private slots:
         hours->clearEditText();
         QTest::keyClicks(hours->lineEdit(), QStringLiteral("8:30"));
         QCOMPARE(hours->currentText(), QStringLiteral("8:30"));
+        // Half-typed times are not scheduled; the finished one is.
+        QCOMPARE(f.schedules.size(), 1);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(hours->lineEdit(), &out);
         QCOMPARE(f.schedules.last(), (QPair<int, QString>{1, "8:30"}));
+        QCOMPARE(f.log().last(), QStringLiteral("EmailFunzionamRegolare Timer=8:30"));
+        hours->setCurrentIndex(8);
+        QCOMPARE(f.schedules.last(), (QPair<int, QString>{1, "8:00"}));
 
         kind->setCurrentIndex(0);
         QCOMPARE(items(hours).first(), QStringLiteral("1"));
