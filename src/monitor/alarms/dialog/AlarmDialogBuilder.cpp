@@ -255,6 +255,8 @@ void BuildMessageFields(QWidget* page, AlarmDialogWidgets& w, QGridLayout* grid)
     AddField(grid, 9, w.Label21, w.LblOggetto);
     w.Label22 = NewLabel(page, "Label22", QStringLiteral("Testo:"));
     w.TestoEmail = Named(new QPlainTextEdit(DefaultEmailBody(), page), "TestoEmail");
+    // Tab moves on to the next control, as in every field of the dialog.
+    w.TestoEmail->setTabChangesFocus(true);
     AddField(grid, 10, w.Label22, w.TestoEmail);
     w.Label24 = NewLegend(page, "Label24");
     grid->addWidget(w.Label24, 10, 2, Qt::AlignTop);
@@ -310,6 +312,7 @@ void BuildSmsMessage(QWidget* page, AlarmDialogWidgets& w, QGridLayout* grid) {
     w.Label30 = NewLabel(page, "Label30", QStringLiteral("Testo:"));
     w.TestoSMS = Named(new LimitedMemo(SmsMaxLength, page), "TestoSMS");
     w.TestoSMS->setPlainText(DefaultSmsText());
+    w.TestoSMS->setTabChangesFocus(true);
     AddField(grid, 5, w.Label30, w.TestoSMS);
     w.Label31 = NewLegend(page, "Label31");
     grid->addWidget(w.Label31, 5, 2, Qt::AlignTop);
