@@ -285,6 +285,9 @@ void BuildEmailPage(QTabWidget* pager, AlarmDialogWidgets& w) {
     BuildServerFields(page, w, grid);
     BuildMessageFields(page, w, grid);
     BuildStatusFields(page, w, grid);
+    // The body gets the room the page has to spare.
+    grid->setRowStretch(10, 2);
+    grid->setRowStretch(12, 1);
 }
 
 void BuildSmsAccount(QWidget* page, AlarmDialogWidgets& w, QGridLayout* grid) {
