@@ -1,0 +1,167 @@
+#pragma once
+
+#include "AlarmDialogLinks.h"
+#include "AlarmDialogStrings.h"
+#include "AlarmDialogWidgets.h"
+#include "AlarmLimitRules.h"
+#include "EmailPreparata.h"
+
+#include <QDialog>
+
+#include <array>
+#include <optional>
+
+class Clock;
+class GestioneLingua;
+class Prompts;
+class SettingsStore;
+class Shell;
+class SiLang;
+struct Lettura;
+
+// The colours of the e-mail status light.
+enum class EmailLight { Grey, Green, Red };
+
+// The SMS page's elements the SMS sender works with.
+struct SmsPage {
+    QLineEdit* lblUserSMS = nullptr;
+    QLineEdit* lblPasswordSMS = nullptr;
+    QLineEdit* edtDestSMS = nullptr;
+    QLineEdit* edtMittenteSMS = nullptr;
+    QPlainTextEdit* TestoSMS = nullptr;
+    QTextBrowser* WebBrowser1 = nullptr; // the gateway's reply, under "ID Stato:"
+};
+
+// "Imposta Allarme": the limits, the wait between two passes of the alarm
+// actions, the actions' switches, the e-mail and SMS accounts and templates.
+// Created once at start and kept for the whole run; its controls are the
+// configuration in effect, whether stored or not. "Salva Impostazioni"
+// stores them; closing it any other way keeps them in effect unstored.
+class TAllarmeForm : public QDialog {
+    Q_OBJECT
+
+public:
+    // Reads the alarm group, accepts the limits and starts the regular
+    // e-mail's timer when its stored switch is on. `lettura` is the current
+    // reading, read for the placeholders and the unit; it and `clock` must
+    // outlive the dialog.
+    TAllarmeForm(SettingsStore& store, Prompts& prompts, Shell& shell, const Clock& clock,
+                 GestioneLingua& lingua, const Lettura& lettura, QWidget* mainWindow,
+                 AlarmDialogLinks links);
+
+    // The limits in effect: the numbers the fields held when last accepted;
+    // temperatures in the display unit, humidity in percent.
+    double SogliaTempMin() const { return soglia(LimitField::TempMin); }
+    double SogliaTempMax() const { return soglia(LimitField::TempMax); }
+    double SogliaRHMin() const { return soglia(LimitField::RHMin); }
+    double SogliaRHMax() const { return soglia(LimitField::RHMax); }
+    double SogliaSpegnimento() const { return soglia(LimitField::Shutdown); }
+    double SogliaAvvioProgramma() const { return soglia(LimitField::StartApp); }
+    // Set once the creation has accepted the limits.
+    bool DialogoAllarmeCreato() const { return creato_; }
+
+    // The e-mail as the e-mail page describes it now. Empty, after telling
+    // the user, when the port is no whole number.
+    std::optional<EmailPreparata> PreparaEmail();
+    void SalvaImpostazioniAllarme();
+    void LeggiImpostazioniAllarme();
+
+    // The display unit changed: the four temperature fields are rewritten in
+    // the new unit as whole numbers and put in effect at once. The group's
+    // caption starts with the main window's `mainStrsLimiteTemp`.
+    void cambioUnitaTemperatura(bool toFahrenheit, const QString& mainStrsLimiteTemp);
+
+    // Shows the dialog modally over the main window.
+    void openModal();
+
+    // The e-mail page's send status.
+    void clearEmailStatus();
+    void appendEmailStatus(const QString& line);
+    void setEmailLight(EmailLight light);
+    EmailLight emailLight() const { return light_; }
+
+    // What the alarm evaluation reads.
+    bool smsOn() const;
+    bool startProgramOn() const;
+    bool returnEmailOn() const;
+    bool shutdownOn() const;
+    // A limit field's text as it stands, accepted or not.
+    QString limitText(LimitField field) const;
+    // Starts the program of the start-program field, as the test button does.
+    void BtnStartProgrClick();
+    // The text with "$temp$", "$RH$" and "$data$" filled from the current
+    // reading and the clock.
+    QString withPlaceholders(const QString& text) const;
+
+    // What the SMS sender works with.
+    SmsPage smsPage() const;
+    const AlarmDialogStrings& strings() const { return strings_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    double soglia(LimitField field) const { return soglie_[static_cast<int>(field)]; }
+    QLineEdit* edit(LimitField field) const;
+    bool hasRecipient() const;
+    bool fixedHourSchedule() const;
+    bool LetturaImpostazioni() const;
+    void setLetturaImpostazioni(bool reading);
+
+    void wireControls();
+    void wireLimitFields();
+    void wireInterval();
+    void wireSchedule();
+    void wireSwitches();
+    void wireMainToggles();
+    void wirePages();
+    void installKeyFilters();
+
+    void FormCreate();
+    void FormShow();
+    void OKClick();
+    void UpdateStrings();
+    void siLang1ChangeLanguage();
+
+    void LimitChange(LimitField field);
+    void LimitExit(LimitField field);
+    void acceptAllLimits();
+    void IntervalloAllarmeChange();
+    void showWaitOnSelectors(qint64 seconds);
+    void AdvOfSel_Change(QComboBox* selector);
+    void AdvOfSel_htipo_emailokChange();
+    void AdvOfSel_h_emailokChange();
+    void chkEmailFunzionamRegolareClick();
+    void CheckAllarmeClick();
+    void CheckAllarmeEmailClick();
+    void chkPopUpClick();
+    void MostraPopUpClick();
+    void LblDestExit();
+    void ChkShutDownClick();
+    void TestoSMSChange();
+    void showSmsLength(qsizetype length);
+    void InviaEmailClick();
+
+    void showEmailPage();
+    void centreOnMainWindow();
+    void inform(const QString& text);
+    QString dialogTitle(const char* id) const;
+
+    SettingsStore& store_;
+    Prompts& prompts_;
+    Shell& shell_;
+    const Clock& clock_;
+    const Lettura& lettura_;
+    QWidget* mainWindow_;
+    AlarmDialogLinks links_;
+    AlarmDialogWidgets w_;
+    SiLang* siLang1 = nullptr;
+    AlarmDialogStrings strings_;
+
+    std::array<double, 6> soglie_{};
+    bool creato_ = false;
+    bool popupStored_ = false;
+    bool selectorsQuiet_ = false;
+    bool convertingUnits_ = false;
+    EmailLight light_ = EmailLight::Grey;
+};
