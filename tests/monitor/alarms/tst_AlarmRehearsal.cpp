@@ -41,6 +41,13 @@ class tst_AlarmRehearsal : public QObject {
     LocalSmtpServer server_{QStringLiteral("ventaro"), QStringLiteral("secret")};
     std::unique_ptr<SimulatedHidBackend> hid_;
     std::unique_ptr<MonitorFixture> monitor_;
+    QList<ReceivedMail> received_;
+
+    // Collects what the server received; safe to ask repeatedly.
+    qsizetype received() {
+        received_ += server_.takeReceived();
+        return received_.size();
+    }
 
     void storeAlarmSettings() {
         clearSettings();
@@ -94,7 +101,7 @@ private slots:
         read(36.2);
         QCOMPARE(monitor_->notifications.shown.last().title, QStringLiteral("Allarme Temperatura"));
         QVERIFY(lastNotification().endsWith(Note + EmailSent));
-        QTRY_COMPARE_WITH_TIMEOUT(server_.takeReceived().size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(received(), 1, 30000);
 
         // Disarmed: a lasting alarm sends nothing more until the wait ends.
         const int shownBefore = monitor_->notifications.shown.size();
@@ -105,11 +112,11 @@ private slots:
         QCOMPARE(lastNotification(),
                  QStringLiteral("I valori sono rientrati nel range desiderato") + Note + EmailSent);
         QTRY_VERIFY_WITH_TIMEOUT(!emails().EmailInCorso(), 30000);
-        const QList<ReceivedMail> returned = server_.takeReceived();
-        QCOMPARE(returned.size(), 1);
-        QCOMPARE(returned.first().rcptTos, (QStringList{QStringLiteral("anna@example.com"),
-                                                        QStringLiteral("bruno@example.org")}));
-        QVERIFY(returned.first().body.contains(QStringLiteral("30")));
+        QCOMPARE(received(), 2);
+        const ReceivedMail& returned = received_.last();
+        QCOMPARE(returned.rcptTos, (QStringList{QStringLiteral("anna@example.com"),
+                                                QStringLiteral("bruno@example.org")}));
+        QVERIFY(returned.body.contains(QStringLiteral("Temperatura rilevata:    30 °C")));
 
         Q_EMIT monitor_->w().TimerAttesaAllarme->timeout();
         read(51);
@@ -117,7 +124,7 @@ private slots:
         QVERIFY(countdown.isVisible());
         read(52);
         QTRY_VERIFY_WITH_TIMEOUT(!emails().EmailInCorso(), 30000);
-        QCOMPARE(server_.takeReceived().size(), 1);
+        QCOMPARE(received(), 3);
 
         countdown.findChild<QPushButton*>(QStringLiteral("BtnAnnullaTurnOff"))->click();
         QVERIFY(!countdown.isVisible());

@@ -59,9 +59,9 @@ private Q_SLOTS:
         QVERIFY(
             lines.at(5).contains(QRegularExpression(QStringLiteral("^win \\d+\\.\\d+\\.\\d+$"))));
         // The autosave actions run as part of the read.
-        QCOMPARE(lines.mid(6),
-                 (QStringList{"Reading setting...", "o Software\\Norvane\\Ventaro",
-                              "AutoSave time 1", "AutoSave 0", "Setting read", "App started"}));
+        QCOMPARE(lines.mid(6, 7), (QStringList{"Reading setting...", "o Software\\Norvane\\Ventaro",
+                                               "AutoSave time 1", "AutoSave 0", "Setting read",
+                                               "App started", "Alarm setting"}));
         QFile file(LogFilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         // The run number of a start at 13:48:20.
@@ -167,7 +167,9 @@ private Q_SLOTS:
         w.TrackBarCalib->setValue(-15);
         LogTail log;
         w.cmdLingua->setCurrentIndex(0);
-        QCOMPARE(log.messages(), QStringList{QStringLiteral("Lingua: inglese")});
+        // The alarm dialog reads its stored texts again after the switch.
+        QCOMPARE(log.messages().mid(0, 2),
+                 (QStringList{"Lingua: inglese", "Reading setting (alarm)..."}));
         QCOMPARE(w.AdvToolBarPager1->tabText(0), QStringLiteral("Acquisition"));
         QCOMPARE(w.vrThermoMeterTemp->caption(), QStringLiteral("Temperature"));
         QCOMPARE(w.vrThermoMeterRH->caption(), QStringLiteral("Humidity"));
@@ -238,12 +240,15 @@ private Q_SLOTS:
         QVERIFY(query >= 0);
         QCOMPARE(lines.mid(query + 1),
                  (QStringList{"Saving setting...", "o Software\\Norvane\\Ventaro", "Setting saved",
-                              "Exit"}));
+                              "Saving setting (alarm)...", "o Software\\Norvane\\Ventaro",
+                              "Setting saved", "Exit"}));
         QSettings stored(DataFolders::settingsFile(), QSettings::IniFormat);
         for (const QString& name : FullSave)
             QVERIFY2(stored.contains(name), qPrintable(name));
-        for (const char* name : {"icona_temp", "icona_RH", "popup", "grafico_temp", "grafico_RH"})
+        for (const char* name : {"icona_temp", "icona_RH", "grafico_temp", "grafico_RH"})
             QVERIFY2(!stored.contains(QLatin1String(name)), name);
+        // The pop-up switch is part of the alarm group, saved after the main values.
+        QVERIFY(stored.contains(QStringLiteral("popup")));
         QCOMPARE(stored.value(QStringLiteral("ritardo_acq")).toInt(), 90);
         QCOMPARE(stored.value(QStringLiteral("unita_misura")).toString(), QStringLiteral("C"));
         QCOMPARE(stored.value(QStringLiteral("colore_temp")).toInt(), 0x0000ff);

@@ -24,7 +24,7 @@ const AlarmBalloonValues Reading{
 
 } // namespace
 
-class tst_AlarmRules : public QObject {
+class tst_AlarmEvaluationRules : public QObject {
     Q_OBJECT
 
 private slots:
@@ -37,7 +37,7 @@ private slots:
     void periodChanges();
 };
 
-void tst_AlarmRules::balloonTexts_data() {
+void tst_AlarmEvaluationRules::balloonTexts_data() {
     QTest::addColumn<bool>("temperature");
     QTest::addColumn<bool>("humidity");
     QTest::addColumn<QString>("title");
@@ -54,7 +54,7 @@ void tst_AlarmRules::balloonTexts_data() {
     QTest::newRow("neither") << false << false << QString() << QString();
 }
 
-void tst_AlarmRules::balloonTexts() {
+void tst_AlarmEvaluationRules::balloonTexts() {
     QFETCH(bool, temperature);
     QFETCH(bool, humidity);
     const AlarmBalloon balloon = AlarmBalloonFor(temperature, humidity, Italian, Reading);
@@ -62,7 +62,7 @@ void tst_AlarmRules::balloonTexts() {
     QTEST(balloon.message, "message");
 }
 
-void tst_AlarmRules::regularEmailPeriod_data() {
+void tst_AlarmEvaluationRules::regularEmailPeriod_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QTime>("now");
@@ -89,7 +89,7 @@ void tst_AlarmRules::regularEmailPeriod_data() {
     QTest::newRow("at: no such hour") << 1 << QStringLiteral("25:00") << morning << none;
 }
 
-void tst_AlarmRules::regularEmailPeriod() {
+void tst_AlarmEvaluationRules::regularEmailPeriod() {
     QFETCH(int, kind);
     QFETCH(QString, hours);
     QFETCH(QTime, now);
@@ -99,12 +99,12 @@ void tst_AlarmRules::regularEmailPeriod() {
     QCOMPARE(computed.value_or(-1), period);
 }
 
-void tst_AlarmRules::regularEmailNextDay() {
+void tst_AlarmEvaluationRules::regularEmailNextDay() {
     QCOMPARE(SecondsUntilTomorrow(QTime(8, 0), QTime(8, 0, 0, 200)), 86399);
     QCOMPARE(SecondsUntilTomorrow(QTime(8, 0), QTime(8, 0)), 86400);
 }
 
-void tst_AlarmRules::longPeriodsAreJoinedLegs() {
+void tst_AlarmEvaluationRules::longPeriodsAreJoinedLegs() {
     LongTimer timer(nullptr, 10);
     QSignalSpy ticks(&timer, &LongTimer::timeout);
     timer.setPeriod(35);
@@ -118,7 +118,7 @@ void tst_AlarmRules::longPeriodsAreJoinedLegs() {
     QVERIFY(elapsed.elapsed() >= 70);
 }
 
-void tst_AlarmRules::periodChanges() {
+void tst_AlarmEvaluationRules::periodChanges() {
     LongTimer timer;
     timer.setPeriod(qint64(365) * 24 * 3600 * 1000);
     QCOMPARE(timer.period(), qint64(31536000000));
@@ -131,5 +131,5 @@ void tst_AlarmRules::periodChanges() {
     QVERIFY(!timer.isActive());
 }
 
-QTEST_GUILESS_MAIN(tst_AlarmRules)
-#include "tst_AlarmRules.moc"
+QTEST_GUILESS_MAIN(tst_AlarmEvaluationRules)
+#include "tst_AlarmEvaluationRules.moc"
