@@ -9,7 +9,7 @@ namespace {
 // A frame rate no eye follows on a chart that moves once a second.
 constexpr qint64 ShortestPause = 50;
 // Drawing takes at most about one part in (1 + this) of the window's time.
-constexpr qint64 PausePerDrawTime = 9;
+constexpr qint64 PausePerDrawTime = 12;
 // However slow a redraw, the chart still moves now and then.
 constexpr qint64 LongestPause = 5000;
 

@@ -18,8 +18,8 @@ void tst_ChartRedraw::pauseGrowsWithTheDrawingTime_data() {
     QTest::addColumn<qint64>("drawn");
     QTest::addColumn<qint64>("pause");
     QTest::newRow("quick redraw: frame-rate cap") << qint64(1) << qint64(50);
-    QTest::newRow("a week, sampled") << qint64(10) << qint64(90);
-    QTest::newRow("a week, every point") << qint64(230) << qint64(2070);
+    QTest::newRow("a week, sampled") << qint64(10) << qint64(120);
+    QTest::newRow("a week, every point") << qint64(230) << qint64(2760);
     QTest::newRow("very slow: still moves") << qint64(4000) << qint64(5000);
 }
 
