@@ -10,6 +10,7 @@
 #include "FakePowerControl.h"
 #include "FakePrompts.h"
 #include "FakeShell.h"
+#include "LogMessages.h"
 #include "monitor/display/HistoryChart.h"
 #include "monitor/shell/MonitorApp.h"
 #include "monitor/shell/TMainForm.h"
@@ -52,18 +53,7 @@ public:
     LogTail()
         : start_(QFile(path()).size()) {}
 
-    QStringList messages() const {
-        QFile file(path());
-        if (!file.open(QIODevice::ReadOnly) || !file.seek(start_))
-            return {};
-        QStringList found;
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const int tag = line.indexOf("] ");
-            if (tag >= 0)
-                found.append(QString::fromUtf8(line.mid(tag + 2)).chopped(1));
-        }
-        return found;
-    }
+    QStringList messages() const { return LogMessages(path(), start_); }
 
     static QString path() {
         return LogFilePath().isEmpty()

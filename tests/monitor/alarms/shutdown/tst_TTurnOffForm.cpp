@@ -5,6 +5,7 @@
 
 #include "FakeClock.h"
 #include "FakePowerControl.h"
+#include "LogMessages.h"
 
 #include <QFile>
 #include <QLabel>
@@ -18,17 +19,8 @@ namespace {
 
 const QString PowerOffText = QStringLiteral("Spegnimento in corso");
 
-QStringList LogMessages() {
-    QFile file(LogFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList messages;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const qsizetype tag = line.indexOf("] ");
-        if (tag >= 0)
-            messages.append(QString::fromUtf8(line.mid(tag + 2)).chopped(1));
-    }
-    return messages;
+QStringList Logged() {
+    return LogMessages(LogFilePath());
 }
 
 } // namespace
@@ -98,7 +90,7 @@ private slots:
         QCOMPARE(timer()->interval(), 1000);
         QCOMPARE(form().secondiRimanenti(), 10);
         QCOMPARE(form().pos(), expectedPlace());
-        QVERIFY(LogMessages().isEmpty());
+        QVERIFY(Logged().isEmpty());
     }
 
     void countdownThenPowerOffEverySecond_data() {
@@ -136,7 +128,7 @@ private slots:
         tick(2);
         QCOMPARE(power_.calls, 3);
         QVERIFY(!cancel()->isEnabled());
-        QCOMPARE(LogMessages(),
+        QCOMPARE(Logged(),
                  (QStringList{QStringLiteral("Turn off pc show"), QStringLiteral("PC off"),
                               QStringLiteral("PC off"), QStringLiteral("PC off")}));
     }
@@ -150,8 +142,8 @@ private slots:
         QVERIFY(!timer()->isActive());
         QCOMPARE(form().secondiRimanenti(), 10);
         QCOMPARE(power_.calls, 0);
-        QCOMPARE(LogMessages(), (QStringList{QStringLiteral("Turn off pc show"),
-                                             QStringLiteral("Turn off pc cancel")}));
+        QCOMPARE(Logged(), (QStringList{QStringLiteral("Turn off pc show"),
+                                        QStringLiteral("Turn off pc cancel")}));
 
         showForm();
         QCOMPARE(secondsText(), QStringLiteral("10 secondi allo spegnimento"));
@@ -169,14 +161,14 @@ private slots:
         form().exec();
         QVERIFY(openWhileShown);
         QVERIFY(!form().isVisible());
-        QCOMPARE(LogMessages().last(), QStringLiteral("Turn off pc cancel"));
+        QCOMPARE(Logged().last(), QStringLiteral("Turn off pc cancel"));
     }
 
     void escapeActsAsCancelUntilPowerOffRequested() {
         showForm();
         QTest::keyClick(&form(), Qt::Key_Escape);
         QVERIFY(!form().isVisible());
-        QCOMPARE(LogMessages().last(), QStringLiteral("Turn off pc cancel"));
+        QCOMPARE(Logged().last(), QStringLiteral("Turn off pc cancel"));
 
         showForm();
         tick(11);
@@ -199,7 +191,7 @@ private slots:
         QTest::mouseClick(cancel(), Qt::LeftButton);
         QVERIFY(!form().isVisible());
         QVERIFY(!timer()->isActive());
-        QCOMPARE(LogMessages().last(), QStringLiteral("Turn off pc cancel"));
+        QCOMPARE(Logged().last(), QStringLiteral("Turn off pc cancel"));
 
         showForm();
         QVERIFY(cancel()->isEnabled());

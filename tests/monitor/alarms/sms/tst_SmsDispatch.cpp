@@ -4,6 +4,7 @@
 #include "FakeClock.h"
 #include "FakePrompts.h"
 #include "LocalHttpServer.h"
+#include "LogMessages.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,17 +28,8 @@ const QString NoValidMittente = QStringLiteral(
     "caratteri");
 const QString Password = QStringLiteral("Pw-segreta&9");
 
-QStringList LogMessages() {
-    QFile file(LogFilePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList messages;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const qsizetype tag = line.indexOf("] ");
-        if (tag >= 0)
-            messages.append(QString::fromUtf8(line.mid(tag + 2)).chopped(1));
-    }
-    return messages;
+QStringList Logged() {
+    return LogMessages(LogFilePath());
 }
 
 // A port of 127.0.0.1 where nobody listens.
@@ -168,7 +160,7 @@ private slots:
         QTEST(w_.edtDestSMS->text(), "numberShown");
         QVERIFY(prompts_.shown().isEmpty());
         QFETCH(QString, numberShown);
-        QCOMPARE(LogMessages(), QStringList{QStringLiteral("Sending SMS to ") + numberShown});
+        QCOMPARE(Logged(), QStringList{QStringLiteral("Sending SMS to ") + numberShown});
         QCOMPARE(server_->requests().last().method, QByteArray("GET"));
         QVERIFY(server_->requests().last().body.isEmpty());
     }
@@ -206,7 +198,7 @@ private slots:
         QCOMPARE(prompts_.texts(), QStringList{message});
         QCOMPARE(prompts_.shown().first().icon, Prompts::Icon::Warning);
         QCOMPARE(prompts_.shown().first().title, QStringLiteral("Attenzione"));
-        QCOMPARE(LogMessages(), QStringList{logLine});
+        QCOMPARE(Logged(), QStringList{logLine});
         QCOMPARE(w_.edtDestSMS->text(), number);
         QVERIFY(nothingSent());
     }
@@ -231,7 +223,7 @@ private slots:
         QTEST(sentTarget(credit ? &SmsDispatch::btnCreditoSMSClick : &SmsDispatch::InviaSMSClick),
               "target");
         QCOMPARE(prompts_.texts(), QStringList{NoValidPassword});
-        QCOMPARE(LogMessages().first(), QStringLiteral("SMS NoValidPassword"));
+        QCOMPARE(Logged().first(), QStringLiteral("SMS NoValidPassword"));
     }
 
     void passwordAloneMissingWarns() {
@@ -245,7 +237,7 @@ private slots:
         QCOMPARE(sentTarget(&SmsDispatch::btnCreditoSMSClick),
                  QByteArray("/api/command?username=mario&password=Pw-segreta%269&cmd=CREDITS"));
         QVERIFY(prompts_.shown().isEmpty());
-        QVERIFY(LogMessages().isEmpty());
+        QVERIFY(Logged().isEmpty());
         QCOMPARE(w_.WebBrowser1->toPlainText(), QStringLiteral("Credito residuo: 12.50"));
     }
 
@@ -288,7 +280,7 @@ private slots:
         QVERIFY2(
             w_.WebBrowser1->toPlainText().contains(QStringLiteral("refused"), Qt::CaseInsensitive),
             qPrintable(w_.WebBrowser1->toPlainText()));
-        QCOMPARE(LogMessages(), QStringList{QStringLiteral("Sending SMS to 393331234567")});
+        QCOMPARE(Logged(), QStringList{QStringLiteral("Sending SMS to 393331234567")});
     }
 
     void noAnswerEndsAtTheTimeout() {
