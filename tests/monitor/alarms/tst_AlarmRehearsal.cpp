@@ -4,6 +4,7 @@
 #include "LocalSmtpServer.h"
 #include "MonitorFixture.h"
 #include "monitor/alarms/AlarmLink.h"
+#include "monitor/alarms/dialog/TAllarmeForm.h"
 #include "monitor/alarms/evaluation/AlarmEvaluation.h"
 #include "monitor/alarms/evaluation/LongTimer.h"
 #include "monitor/alarms/mail/EmailDispatch.h"
@@ -13,6 +14,8 @@
 #include "monitor/sensor/simulator/SimulatedHidBackend.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -131,6 +134,52 @@ private slots:
         QCOMPARE(monitor_->power.calls, 0);
         monitor_.reset();
         hid_.reset();
+    }
+
+    // The test button over STARTTLS with AUTH LOGIN, the server's certificate
+    // trusted through the private authority setting.
+    void testButtonSendsOnceAndShowsTheOutcome() {
+        clearSettings();
+        const QList<std::pair<const char*, QVariant>> values{
+            {"smtp", QStringLiteral("127.0.0.1")},
+            {"porta", QString::number(server_.port(Listener::StartTls))},
+            {"user", QStringLiteral("ventaro")},
+            {"save_smtppass", 1},
+            {"smtppass", QStringLiteral("secret")},
+            {"email", QStringLiteral("anna@example.com")},
+            {"email_ssl", 0},
+            {"email_auth", 1},
+            {"smtp_cafile", server_.caFile()}};
+        for (const auto& [name, value] : values)
+            storeSetting(QString::fromLatin1(name), value);
+        monitor_ = std::make_unique<MonitorFixture>();
+        monitor_->start();
+        TAllarmeForm& dialog = monitor_->app.alarmDialog();
+        auto* send = dialog.findChild<QPushButton*>(QStringLiteral("InviaEmail"));
+        auto* status = dialog.findChild<QPlainTextEdit*>(QStringLiteral("StatusMemo"));
+        received_.clear();
+        server_.takeReceived();
+
+        send->click();
+        send->click();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.emailLight(), EmailLight::Green, 30000);
+        QCOMPARE(received(), 1);
+        QVERIFY(received_.first().tls);
+        QCOMPARE(received_.first().user, QStringLiteral("ventaro"));
+
+        dialog.findChild<QLineEdit*>(QStringLiteral("Lblpassword"))->setText(QStringLiteral("no"));
+        send->click();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.emailLight(), EmailLight::Red, 30000);
+        const QStringList lines = status->toPlainText().split(QLatin1Char('\n'));
+        QVERIFY2(lines.last().startsWith(QStringLiteral("ERRORE: ")), qPrintable(lines.last()));
+        QCOMPARE(lines.at(lines.size() - 2), QString());
+
+        dialog.findChild<QLineEdit*>(QStringLiteral("Lblpassword"))
+            ->setText(QStringLiteral("secret"));
+        send->click();
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.emailLight(), EmailLight::Green, 30000);
+        QCOMPARE(received(), 2);
+        monitor_.reset();
     }
 };
 
