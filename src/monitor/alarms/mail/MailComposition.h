@@ -8,9 +8,9 @@ struct MailJob;
 
 // One message ready for the SMTP conversation.
 struct ComposedMail {
-    // The addr-spec for MAIL FROM; empty for the null path <>.
+    // The bare address for MAIL FROM; empty for the null path <>.
     QByteArray envelopeSender;
-    // One addr-spec per RCPT TO, in the order typed.
+    // One bare address per RCPT TO, in the order typed.
     QList<QByteArray> envelopeRecipients;
     // The whole message: From (when there is a sender), To, Subject (RFC 2047
     // when not plain ASCII), Date, Message-Id and a UTF-8 text/plain body in
