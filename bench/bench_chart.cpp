@@ -12,7 +12,7 @@
 #include "monitor/shell/MainStrings.h"
 #include "monitor/shell/mainwindow/MainWindowBuilder.h"
 #include "monitor/shell/settings/MainSettings.h"
-#include "monitor/shell/settings/SettingsStore.h"
+#include "common/settings/SettingsStore.h"
 
 #include <QMainWindow>
 #include <QTemporaryDir>

@@ -11,10 +11,10 @@
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/sensor/SensorLinkState.h"
 #include "monitor/shell/MainStrings.h"
-#include "monitor/shell/log/DiagnosticLog.h"
+#include "common/log/DiagnosticLog.h"
 #include "monitor/shell/mainwindow/MainWindowBuilder.h"
 #include "monitor/shell/settings/MainSettings.h"
-#include "monitor/shell/settings/SettingsStore.h"
+#include "common/settings/SettingsStore.h"
 
 #include <QMainWindow>
 #include <QTemporaryDir>

@@ -11,10 +11,10 @@
 #include "FakePrompts.h"
 #include "FakeShell.h"
 #include "LogMessages.h"
+#include "common/log/DiagnosticLog.h"
 #include "monitor/display/HistoryChart.h"
 #include "monitor/shell/MonitorApp.h"
 #include "monitor/shell/TMainForm.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 #include "platform/DataFolders.h"
 
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "AlarmLink.h"
 
+#include "common/settings/SettingsStore.h"
 #include "dialog/TAllarmeForm.h"
 #include "evaluation/AlarmEvaluation.h"
 #include "evaluation/LongTimer.h"
@@ -9,7 +10,6 @@
 #include "monitor/shell/MainStrings.h"
 #include "monitor/shell/mainwindow/MainWidgets.h"
 #include "monitor/shell/settings/MainSettings.h"
-#include "monitor/shell/settings/SettingsStore.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 #include "shutdown/TTurnOffForm.h"

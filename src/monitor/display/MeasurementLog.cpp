@@ -2,9 +2,9 @@
 
 #include "AutoSavePeriod.h"
 #include "MeasurementLogFile.h"
+#include "common/log/DiagnosticLog.h"
 #include "monitor/sensor/SensorLinkState.h"
 #include "monitor/shell/MainStrings.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 #include "monitor/shell/mainwindow/MainWidgets.h"
 #include "monitor/shell/settings/MainSettings.h"
 #include "platform/DataFolders.h"

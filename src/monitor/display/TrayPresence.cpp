@@ -1,8 +1,8 @@
 #include "TrayPresence.h"
 
 #include "TextTrayIcon.h"
-#include "monitor/shell/lang/Languages.h"
-#include "monitor/shell/settings/SettingsStore.h"
+#include "common/lang/Languages.h"
+#include "common/settings/SettingsStore.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,14 +1,14 @@
 #include "Acquisition.h"
 
 #include "AcquisitionTexts.h"
+#include "common/log/DiagnosticLog.h"
+#include "common/widgets/OfficeStatusBar.h"
+#include "common/widgets/RoundLed.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/TrayPresence.h"
 #include "monitor/shell/MainStrings.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 #include "monitor/shell/mainwindow/MainWidgets.h"
-#include "monitor/shell/mainwindow/OfficeStatusBar.h"
-#include "monitor/shell/mainwindow/RoundLed.h"
 #include "platform/Clock.h"
 
 namespace {

@@ -2,15 +2,15 @@
 
 #include "SensorModel.h"
 #include "TDispInfoForm.h"
+#include "common/log/DiagnosticLog.h"
+#include "common/widgets/OfficeStatusBar.h"
+#include "common/widgets/RoundLed.h"
 #include "hid/HidController.h"
 #include "hid/HidDevice.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
 #include "monitor/shell/MainStrings.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 #include "monitor/shell/mainwindow/MainWidgets.h"
-#include "monitor/shell/mainwindow/OfficeStatusBar.h"
-#include "monitor/shell/mainwindow/RoundLed.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -1,13 +1,13 @@
 #include "ReadingPipeline.h"
 
+#include "common/log/DiagnosticLog.h"
+#include "common/widgets/OfficeStatusBar.h"
 #include "monitor/display/ChartRedraw.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
 #include "monitor/shell/MainStrings.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 #include "monitor/shell/mainwindow/MainWidgets.h"
-#include "monitor/shell/mainwindow/OfficeStatusBar.h"
 #include "platform/Clock.h"
 
 #include <QAbstractButton>

@@ -1,8 +1,8 @@
 #include "SensorCommand.h"
 
-#include "monitor/shell/log/DiagnosticLog.h"
+#include "common/log/DiagnosticLog.h"
+#include "common/widgets/OfficeStatusBar.h"
 #include "monitor/shell/mainwindow/MainWidgets.h"
-#include "monitor/shell/mainwindow/OfficeStatusBar.h"
 #include "platform/Prompts.h"
 
 #include <QCoreApplication>

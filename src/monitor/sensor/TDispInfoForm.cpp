@@ -1,8 +1,8 @@
 #include "TDispInfoForm.h"
 
+#include "common/lang/SiLang.h"
+#include "common/lang/WindowTable.h"
 #include "monitor/sensor/hid/HidDevice.h"
-#include "monitor/shell/WindowTable.h"
-#include "monitor/shell/lang/SiLang.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,9 +1,9 @@
 #include "HelpActions.h"
 
 #include "BuildSettings.h"
+#include "common/lang/Languages.h"
+#include "common/log/DiagnosticLog.h"
 #include "monitor/shell/MainStrings.h"
-#include "monitor/shell/lang/Languages.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 

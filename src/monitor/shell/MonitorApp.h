@@ -1,8 +1,8 @@
 #pragma once
 
-#include "lang/GestioneLingua.h"
+#include "common/lang/GestioneLingua.h"
+#include "common/settings/SettingsStore.h"
 #include "platform/Platform.h"
-#include "settings/SettingsStore.h"
 
 #include <memory>
 

@@ -2,15 +2,16 @@
 
 #include "BuildSettings.h"
 #include "HelpActions.h"
-#include "WindowTable.h"
+#include "common/lang/GestioneLingua.h"
+#include "common/lang/Languages.h"
+#include "common/lang/SiLang.h"
+#include "common/lang/WindowTable.h"
+#include "common/log/DiagnosticLog.h"
+#include "common/settings/SettingsStore.h"
+#include "common/widgets/OfficeStatusBar.h"
+#include "common/widgets/RoundLed.h"
 #include "exit/TEsciForm.h"
-#include "lang/GestioneLingua.h"
-#include "lang/Languages.h"
-#include "lang/SiLang.h"
-#include "log/DiagnosticLog.h"
 #include "mainwindow/MainWindowBuilder.h"
-#include "mainwindow/OfficeStatusBar.h"
-#include "mainwindow/RoundLed.h"
 #include "monitor/alarms/AlarmLink.h"
 #include "monitor/display/HistoryChart.h"
 #include "monitor/display/MeasurementLog.h"
@@ -28,7 +29,6 @@
 #include "platform/Clock.h"
 #include "platform/DataFolders.h"
 #include "settings/MainSettings.h"
-#include "settings/SettingsStore.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>

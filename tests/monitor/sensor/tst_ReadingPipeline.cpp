@@ -1,9 +1,9 @@
 #include "MonitorFixture.h"
+#include "common/widgets/OfficeStatusBar.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
 #include "monitor/sensor/ReadingPipeline.h"
-#include "monitor/shell/mainwindow/OfficeStatusBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

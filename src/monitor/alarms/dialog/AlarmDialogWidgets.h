@@ -3,7 +3,7 @@
 // Every user of the struct works with its members, so their classes come
 // with it.
 #include "LimitedMemo.h"
-#include "monitor/shell/mainwindow/RoundLed.h"
+#include "common/widgets/RoundLed.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitor/shell/settings/SettingsStore.h"
+#include "common/settings/SettingsStore.h"
 
 struct AlarmDialogWidgets;
 

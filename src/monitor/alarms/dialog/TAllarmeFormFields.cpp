@@ -5,9 +5,9 @@
 
 #include "FocusExit.h"
 #include "WaitIntervalRules.h"
+#include "common/log/DiagnosticLog.h"
 #include "monitor/display/AxisLimitRules.h"
 #include "monitor/display/EditKeyFilter.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 
 #include <QScopedValueRollback>
 #include <QSignalBlocker>

@@ -5,8 +5,8 @@
 
 #include "AlarmTextRules.h"
 #include "FocusExit.h"
-#include "monitor/shell/log/DiagnosticLog.h"
-#include "monitor/shell/settings/SettingsStore.h"
+#include "common/log/DiagnosticLog.h"
+#include "common/settings/SettingsStore.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 

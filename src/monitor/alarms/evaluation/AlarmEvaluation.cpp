@@ -2,9 +2,9 @@
 
 #include "LongTimer.h"
 #include "RegularEmailSchedule.h"
+#include "common/log/DiagnosticLog.h"
 #include "monitor/sensor/SensorLinkState.h"
 #include "monitor/shell/MainStrings.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 #include "monitor/shell/mainwindow/MainWidgets.h"
 #include "platform/Clock.h"
 

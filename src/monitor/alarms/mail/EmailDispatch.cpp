@@ -1,9 +1,9 @@
 #include "EmailDispatch.h"
 
 #include "InviaEmailThread.h"
+#include "common/log/DiagnosticLog.h"
 #include "monitor/sensor/Reading.h"
 #include "monitor/shell/MainStrings.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 
 EmailDispatch::EmailDispatch(std::function<std::optional<MailJob>()> prepare, StatusView view,
                              const Lettura& lettura, const MainStrings& strings, QObject* parent)

@@ -1,8 +1,8 @@
 #include "TTurnOffForm.h"
 
-#include "monitor/shell/WindowTable.h"
-#include "monitor/shell/lang/SiLang.h"
-#include "monitor/shell/log/DiagnosticLog.h"
+#include "common/lang/SiLang.h"
+#include "common/lang/WindowTable.h"
+#include "common/log/DiagnosticLog.h"
 #include "platform/PowerControl.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "SmsGateway.h"
 #include "SmsReply.h"
 #include "SmsRules.h"
-#include "monitor/shell/log/DiagnosticLog.h"
+#include "common/log/DiagnosticLog.h"
 #include "platform/Prompts.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "monitor/shell/settings/SettingsStore.h"
+#include "common/settings/SettingsStore.h"
 
 // The exit password as the settings key keeps it: a salted one-way hash, or
 // the clear text an earlier version stored. Only ever compared with what the

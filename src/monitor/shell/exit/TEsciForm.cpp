@@ -1,10 +1,10 @@
 #include "TEsciForm.h"
 
 #include "ExitPasswordRules.h"
-#include "monitor/shell/WindowTable.h"
-#include "monitor/shell/lang/SiLang.h"
-#include "monitor/shell/log/DiagnosticLog.h"
-#include "monitor/shell/settings/SettingsStore.h"
+#include "common/lang/SiLang.h"
+#include "common/lang/WindowTable.h"
+#include "common/log/DiagnosticLog.h"
+#include "common/settings/SettingsStore.h"
 #include "platform/Prompts.h"
 
 #include <QCheckBox>

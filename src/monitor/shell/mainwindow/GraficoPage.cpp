@@ -1,7 +1,7 @@
-#include "ColorSelector.h"
 #include "MainWidgets.h"
 #include "RibbonKit.h"
 #include "RibbonPages.h"
+#include "common/widgets/ColorSelector.h"
 
 #include <QComboBox>
 #include <QGridLayout>

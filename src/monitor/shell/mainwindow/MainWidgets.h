@@ -2,10 +2,10 @@
 
 // Every user of the struct works with its members, so their classes come
 // with it.
-#include "ColorSelector.h"
-#include "OfficeStatusBar.h"
-#include "RoundLed.h"
-#include "StatusShape.h"
+#include "common/widgets/ColorSelector.h"
+#include "common/widgets/OfficeStatusBar.h"
+#include "common/widgets/RoundLed.h"
+#include "common/widgets/StatusShape.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"

@@ -1,9 +1,9 @@
 #include "MainWindowBuilder.h"
 
-#include "OfficeStatusBar.h"
 #include "RibbonKit.h"
 #include "RibbonPages.h"
 #include "WindowAreas.h"
+#include "common/widgets/OfficeStatusBar.h"
 #include "monitor/display/ThermometerGauge.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "MainWidgets.h"
 #include "RibbonKit.h"
-#include "RoundLed.h"
 #include "WindowAreas.h"
+#include "common/widgets/RoundLed.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

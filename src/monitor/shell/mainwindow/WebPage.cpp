@@ -1,7 +1,7 @@
 #include "MainWidgets.h"
 #include "RibbonKit.h"
 #include "RibbonPages.h"
-#include "StatusShape.h"
+#include "common/widgets/StatusShape.h"
 
 #include <QCheckBox>
 #include <QComboBox>

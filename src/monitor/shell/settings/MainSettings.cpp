@@ -1,9 +1,9 @@
 #include "MainSettings.h"
 
-#include "SettingsStore.h"
-#include "StoredColour.h"
-#include "monitor/shell/log/DiagnosticLog.h"
-#include "monitor/shell/mainwindow/ColorSelector.h"
+#include "common/log/DiagnosticLog.h"
+#include "common/settings/SettingsStore.h"
+#include "common/settings/StoredColour.h"
+#include "common/widgets/ColorSelector.h"
 #include "monitor/shell/mainwindow/MainWidgets.h"
 
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "SettingsStore.h"
+#include "common/settings/SettingsStore.h"
 
 #include <functional>
 

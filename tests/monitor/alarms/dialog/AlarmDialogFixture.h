@@ -4,12 +4,12 @@
 // the dialog mirrors, recorded hooks, and the fakes for the prompts, the
 // desktop and the clock. The settings file is real.
 
+#include "common/lang/GestioneLingua.h"
+#include "common/lang/Languages.h"
+#include "common/log/DiagnosticLog.h"
+#include "common/settings/SettingsStore.h"
 #include "monitor/alarms/dialog/TAllarmeForm.h"
 #include "monitor/sensor/Reading.h"
-#include "monitor/shell/lang/GestioneLingua.h"
-#include "monitor/shell/lang/Languages.h"
-#include "monitor/shell/log/DiagnosticLog.h"
-#include "monitor/shell/settings/SettingsStore.h"
 
 #include "FakeClock.h"
 #include "FakePrompts.h"

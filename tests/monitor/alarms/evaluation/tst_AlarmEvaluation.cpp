@@ -1,9 +1,9 @@
 #include "FakeClock.h"
+#include "common/log/DiagnosticLog.h"
 #include "monitor/alarms/evaluation/AlarmEvaluation.h"
 #include "monitor/alarms/evaluation/LongTimer.h"
 #include "monitor/sensor/SensorLinkState.h"
 #include "monitor/shell/MainStrings.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 #include "monitor/shell/mainwindow/MainWidgets.h"
 
 #include <QSignalSpy>
@@ -146,7 +146,8 @@ private:
 };
 
 void tst_AlarmEvaluation::initTestCase() {
-    InitLog({QStringLiteral("[1] "), logFolder_.filePath(QStringLiteral("Ventaro.log")), &logClock_});
+    InitLog(
+        {QStringLiteral("[1] "), logFolder_.filePath(QStringLiteral("Ventaro.log")), &logClock_});
 }
 
 void tst_AlarmEvaluation::limitsAreStrict_data() {

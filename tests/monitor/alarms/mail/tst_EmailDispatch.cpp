@@ -1,9 +1,9 @@
 #include "FakeClock.h"
 #include "LocalSmtpServer.h"
+#include "common/log/DiagnosticLog.h"
 #include "monitor/alarms/mail/EmailDispatch.h"
 #include "monitor/sensor/Reading.h"
 #include "monitor/shell/MainStrings.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 
 #include <QFile>
 #include <QSignalSpy>

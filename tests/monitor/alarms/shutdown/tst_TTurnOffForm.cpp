@@ -1,7 +1,7 @@
+#include "common/lang/GestioneLingua.h"
+#include "common/lang/Languages.h"
+#include "common/log/DiagnosticLog.h"
 #include "monitor/alarms/shutdown/TTurnOffForm.h"
-#include "monitor/shell/lang/GestioneLingua.h"
-#include "monitor/shell/lang/Languages.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 
 #include "FakeClock.h"
 #include "FakePowerControl.h"

@@ -1,5 +1,5 @@
+#include "common/log/DiagnosticLog.h"
 #include "monitor/alarms/sms/SmsDispatch.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 
 #include "FakeClock.h"
 #include "FakePrompts.h"

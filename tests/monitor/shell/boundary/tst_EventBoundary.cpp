@@ -1,7 +1,7 @@
 #include "FakeClock.h"
 #include "FakePrompts.h"
+#include "common/log/DiagnosticLog.h"
 #include "monitor/shell/VentaroApplication.h"
-#include "monitor/shell/log/DiagnosticLog.h"
 
 #include <QDir>
 #include <QPushButton>

@@ -1,7 +1,7 @@
+#include "common/log/DiagnosticLog.h"
+#include "common/settings/SettingsStore.h"
 #include "monitor/shell/exit/ExitPasswordRules.h"
 #include "monitor/shell/exit/StoredExitPassword.h"
-#include "monitor/shell/log/DiagnosticLog.h"
-#include "monitor/shell/settings/SettingsStore.h"
 #include "platform/PasswordHash.h"
 
 #include "FakeClock.h"

@@ -1,8 +1,8 @@
+#include "common/lang/GestioneLingua.h"
+#include "common/lang/Languages.h"
+#include "common/log/DiagnosticLog.h"
+#include "common/settings/SettingsStore.h"
 #include "monitor/shell/exit/TEsciForm.h"
-#include "monitor/shell/lang/GestioneLingua.h"
-#include "monitor/shell/lang/Languages.h"
-#include "monitor/shell/log/DiagnosticLog.h"
-#include "monitor/shell/settings/SettingsStore.h"
 #include "platform/PasswordHash.h"
 
 #include "FakeClock.h"

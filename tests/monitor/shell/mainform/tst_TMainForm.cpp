@@ -1,9 +1,9 @@
 #include "MonitorFixture.h"
+#include "common/widgets/OfficeStatusBar.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
 #include "monitor/sensor/TDispInfoForm.h"
 #include "monitor/shell/exit/TEsciForm.h"
-#include "monitor/shell/mainwindow/OfficeStatusBar.h"
 #include "monitor/shell/settings/MainSettings.h"
 
 #include <QCheckBox>

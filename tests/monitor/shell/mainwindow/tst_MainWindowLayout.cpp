@@ -1,13 +1,13 @@
 #include "FakeClock.h"
+#include "common/widgets/ColorSelector.h"
+#include "common/widgets/OfficeStatusBar.h"
+#include "common/widgets/RoundLed.h"
+#include "common/widgets/StatusShape.h"
 #include "monitor/alarms/evaluation/LongTimer.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
-#include "monitor/shell/mainwindow/ColorSelector.h"
 #include "monitor/shell/mainwindow/MainWindowBuilder.h"
-#include "monitor/shell/mainwindow/OfficeStatusBar.h"
-#include "monitor/shell/mainwindow/RoundLed.h"
-#include "monitor/shell/mainwindow/StatusShape.h"
 
 #include <QAction>
 #include <QCheckBox>

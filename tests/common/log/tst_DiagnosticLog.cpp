@@ -1,4 +1,4 @@
-#include "monitor/shell/log/DiagnosticLog.h"
+#include "common/log/DiagnosticLog.h"
 
 #include "FakeClock.h"
 #include "WriterMessage.h"

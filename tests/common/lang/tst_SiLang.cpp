@@ -1,4 +1,4 @@
-#include "monitor/shell/lang/SiLang.h"
+#include "common/lang/SiLang.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "WindowTable.h"
 
-#include "log/DiagnosticLog.h"
+#include "common/log/DiagnosticLog.h"
 
 TranslationTable WindowTable(const QString& windowClass) {
     QString error;

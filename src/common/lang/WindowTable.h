@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lang/TranslationTable.h"
+#include "TranslationTable.h"
 
 // The translation table a window carries in the resources, by the window's
 // class name. A table that cannot be read is logged and the window stays as

@@ -1,4 +1,4 @@
-#include "monitor/shell/lang/Languages.h"
+#include "common/lang/Languages.h"
 
 #include <QTest>
 

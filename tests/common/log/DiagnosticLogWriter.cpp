@@ -4,7 +4,7 @@
 
 #include "FakeClock.h"
 #include "WriterMessage.h"
-#include "monitor/shell/log/DiagnosticLog.h"
+#include "common/log/DiagnosticLog.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "monitor/shell/lang/GestioneLingua.h"
-#include "monitor/shell/lang/Languages.h"
+#include "common/lang/GestioneLingua.h"
+#include "common/lang/Languages.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "SettingsStore.h"
 
-#include "monitor/shell/log/DiagnosticLog.h"
+#include "common/log/DiagnosticLog.h"
 #include "platform/DataFolders.h"
 #include "platform/SecretBox.h"
 

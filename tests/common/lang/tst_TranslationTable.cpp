@@ -1,4 +1,4 @@
-#include "monitor/shell/lang/TranslationTable.h"
+#include "common/lang/TranslationTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

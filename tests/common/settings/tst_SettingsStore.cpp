@@ -1,6 +1,6 @@
 #include "FakeClock.h"
-#include "monitor/shell/log/DiagnosticLog.h"
-#include "monitor/shell/settings/SettingsStore.h"
+#include "common/log/DiagnosticLog.h"
+#include "common/settings/SettingsStore.h"
 #include "platform/SecretBox.h"
 
 #include <QDir>
