@@ -7,12 +7,11 @@
 
 #include "FakeClock.h"
 #include "FakePrompts.h"
+#include "common/settings/SettingsStore.h"
+#include "monitor/display/DisplayStrings.h"
 #include "monitor/display/HistoryChart.h"
 #include "monitor/sensor/SensorLinkState.h"
-#include "monitor/shell/MainStrings.h"
 #include "monitor/shell/mainwindow/MainWindowBuilder.h"
-#include "monitor/shell/settings/MainSettings.h"
-#include "common/settings/SettingsStore.h"
 
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -56,8 +55,7 @@ struct ProgramChart {
     explicit ProgramChart(const QString& settingsFile)
         : w(BuildMainWindow(&form, clock))
         , store(settingsFile)
-        , settings(w, store)
-        , chart(w, sensor, strings, settings, store, prompts, clock, &form) {
+        , chart(w, sensor, strings, store, prompts, clock, &form) {
         w.Series1->setData(week().keys, week().temperatures, true);
         w.Series2->setData(week().keys, week().humidities, true);
         w.Grafico->setFixedSize(ChartSize);
@@ -70,9 +68,8 @@ struct ProgramChart {
     QMainWindow form;
     MainWidgets w;
     SensorLinkState sensor;
-    MainStrings strings;
+    DisplayStrings strings;
     SettingsStore store;
-    MainSettings settings;
     HistoryChart chart;
 };
 

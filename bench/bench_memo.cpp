@@ -7,14 +7,12 @@
 #include "FakeClock.h"
 #include "FakePrompts.h"
 #include "FakeShell.h"
+#include "common/log/DiagnosticLog.h"
+#include "monitor/display/DisplayStrings.h"
 #include "monitor/display/MeasurementLog.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/sensor/SensorLinkState.h"
-#include "monitor/shell/MainStrings.h"
-#include "common/log/DiagnosticLog.h"
 #include "monitor/shell/mainwindow/MainWindowBuilder.h"
-#include "monitor/shell/settings/MainSettings.h"
-#include "common/settings/SettingsStore.h"
 
 #include <QMainWindow>
 #include <QTemporaryDir>
@@ -68,15 +66,13 @@ void BM_SalvaLogWeek(benchmark::State& state) {
     FakeClock clock;
     FakePrompts prompts;
     FakeShell shell;
-    SettingsStore store;
     QMainWindow window;
     const MainWidgets w = BuildMainWindow(&window, clock);
     InitLog({QStringLiteral("[1] "), scratch.filePath(QStringLiteral("Ventaro.log")), &clock});
     SensorLinkState sensor;
     sensor.lettura.UnitaTemp = QStringLiteral("°C");
-    MainStrings strings;
-    MainSettings settings(w, store);
-    MeasurementLog log(w, sensor, strings, settings, prompts, shell);
+    DisplayStrings strings;
+    MeasurementLog log(w, sensor, strings, prompts, shell);
     fillWeek(*w.LogMemo);
     const QString path = scratch.filePath(QStringLiteral("AutoSave.log"));
     for (auto _ : state) {

@@ -2,7 +2,12 @@
 
 #include <QString>
 
-// Message boxes, confirmations and file dialogs. The windows never open one
+#include <functional>
+
+class QColor;
+class QPrinter;
+
+// Message boxes, confirmations, file, colour and print preview dialogs. The windows never open one
 // directly, so tests can answer them without blocking.
 class Prompts {
 public:
@@ -18,4 +23,11 @@ public:
                                  const QString& filter) = 0;
     virtual QString openFileName(const QString& title, const QString& directory,
                                  const QString& filter) = 0;
+    // Starts from `current`; an invalid colour when the user cancels.
+    virtual QColor chooseColour(const QColor& current) = 0;
+    // Shows the pages `paint` draws on `printer` until the user closes the
+    // preview, from which they may print.
+    using PagePainter = std::function<void(QPrinter& printer)>;
+    virtual void printPreview(QPrinter& printer, const QString& title,
+                              const PagePainter& paint) = 0;
 };

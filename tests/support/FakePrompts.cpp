@@ -1,5 +1,7 @@
 #include "FakePrompts.h"
 
+#include <QPrinter>
+
 void FakePrompts::message(Icon icon, const QString& title, const QString& text) {
     shown_.append({icon, title, text});
 }
@@ -24,4 +26,19 @@ QStringList FakePrompts::texts() const {
     for (const Shown& s : shown_)
         all.append(s.text);
     return all;
+}
+
+QColor FakePrompts::chooseColour(const QColor&) {
+    return colourAnswer_;
+}
+
+// A PDF printer stands in for the one the user would pick, so that what the
+// preview would show can be checked.
+void FakePrompts::printPreview(QPrinter& printer, const QString& title, const PagePainter& paint) {
+    previewTitles_.append(title);
+    if (previewFile_.isEmpty())
+        return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(previewFile_);
+    paint(printer);
 }

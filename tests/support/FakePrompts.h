@@ -2,6 +2,7 @@
 
 #include "platform/Prompts.h"
 
+#include <QColor>
 #include <QList>
 #include <QQueue>
 
@@ -20,11 +21,18 @@ public:
                          const QString& filter) override;
     QString openFileName(const QString& title, const QString& directory,
                          const QString& filter) override;
+    QColor chooseColour(const QColor& current) override;
+    void printPreview(QPrinter& printer, const QString& title, const PagePainter& paint) override;
 
     // Answers for the next confirmations; Cancel once the queue is empty.
     void setNextAnswer(Answer answer) { answers_.enqueue(answer); }
     // File names for the next file dialogs; empty (cancelled) once used up.
     void setNextFileName(const QString& name) { fileNames_.enqueue(name); }
+    // The colour dialogs' answer; invalid (cancelled) unless set.
+    void setColourAnswer(const QColor& colour) { colourAnswer_ = colour; }
+    // Previews draw their pages into this PDF file when set.
+    void setPreviewFile(const QString& pdfPath) { previewFile_ = pdfPath; }
+    const QStringList& previewTitles() const { return previewTitles_; }
 
     const QList<Shown>& shown() const { return shown_; }
     QStringList texts() const;
@@ -34,4 +42,7 @@ private:
     QList<Shown> shown_;
     QQueue<Answer> answers_;
     QQueue<QString> fileNames_;
+    QColor colourAnswer_;
+    QString previewFile_;
+    QStringList previewTitles_;
 };

@@ -28,14 +28,7 @@ public:
     explicit MonitorFixture(HidBackend* hid)
         : MonitorFixture(DataFolders::settingsFile(), hid) {}
 
-    // The chart's colour dialog and print preview would block: answer them
-    // at once (no colour chosen, preview closed).
-    bool start() {
-        const bool shown = app.start();
-        form().chart().setColourDialog([](const QColor&) { return QColor(); });
-        form().chart().setPreviewRunner([](QPrintPreviewDialog&) {});
-        return shown;
-    }
+    bool start() { return app.start(); }
     TMainForm& form() { return app.mainForm(); }
     const MainWidgets& w() { return app.mainForm().widgets(); }
 

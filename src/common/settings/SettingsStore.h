@@ -69,6 +69,12 @@ public:
     void ScriviBool(const QString& name, bool value) const;
     void ScriviIntero(const QString& name, int value) const;
 
+    // True while a whole group of values goes between the store and the
+    // controls: a control set from the store must not write itself back.
+    bool LetturaImpostazioni() const { return reading_; }
+    void setLetturaImpostazioni(bool reading) { reading_ = reading; }
+
 private:
     QString filePath_;
+    bool reading_ = false;
 };

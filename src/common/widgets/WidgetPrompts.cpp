@@ -1,8 +1,11 @@
 #include "WidgetPrompts.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -41,4 +44,17 @@ QString WidgetPrompts::saveFileName(const QString& title, const QString& fileNam
 QString WidgetPrompts::openFileName(const QString& title, const QString& directory,
                                     const QString& filter) {
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory, filter);
+}
+
+QColor WidgetPrompts::chooseColour(const QColor& current) {
+    return QColorDialog::getColor(current, QApplication::activeWindow());
+}
+
+void WidgetPrompts::printPreview(QPrinter& printer, const QString& title,
+                                 const PagePainter& paint) {
+    QPrintPreviewDialog preview(&printer, QApplication::activeWindow());
+    preview.setWindowTitle(title);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                     [&paint](QPrinter* target) { paint(*target); });
+    preview.exec();
 }

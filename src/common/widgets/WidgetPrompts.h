@@ -2,8 +2,8 @@
 
 #include "platform/Prompts.h"
 
-// Prompts as the desktop shows them: modal message boxes and file dialogs
-// over the active window.
+// Prompts as the desktop shows them: modal boxes and dialogs over the active
+// window.
 class WidgetPrompts final : public Prompts {
 public:
     void message(Icon icon, const QString& title, const QString& text) override;
@@ -12,4 +12,6 @@ public:
                          const QString& filter) override;
     QString openFileName(const QString& title, const QString& directory,
                          const QString& filter) override;
+    QColor chooseColour(const QColor& current) override;
+    void printPreview(QPrinter& printer, const QString& title, const PagePainter& paint) override;
 };

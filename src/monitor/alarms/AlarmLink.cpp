@@ -1,15 +1,15 @@
 #include "AlarmLink.h"
 
+#include "AlarmStrings.h"
+#include "AlarmToggleGroup.h"
+#include "AlarmToggles.h"
 #include "common/settings/SettingsStore.h"
+#include "common/widgets/ControlValues.h"
 #include "dialog/TAllarmeForm.h"
 #include "evaluation/AlarmEvaluation.h"
 #include "evaluation/LongTimer.h"
 #include "mail/EmailDispatch.h"
-#include "monitor/display/TextTrayIcon.h"
 #include "monitor/sensor/SensorLinkState.h"
-#include "monitor/shell/MainStrings.h"
-#include "monitor/shell/mainwindow/MainWidgets.h"
-#include "monitor/shell/settings/MainSettings.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 #include "shutdown/TTurnOffForm.h"
@@ -48,19 +48,18 @@ MailJob jobFrom(const EmailPreparata& email, const QString& caFile) {
 
 } // namespace
 
-AlarmLink::AlarmLink(const MainWidgets& widgets, const SensorLinkState& sensor,
-                     const MainStrings& strings, MainSettings& settings, SettingsStore& store,
-                     const Platform& platform, QObject* parent)
+AlarmLink::AlarmLink(const AlarmToggles& widgets, const SensorLinkState& sensor,
+                     const AlarmStrings& strings, SettingsStore& store, const Platform& platform,
+                     QObject* parent)
     : QObject(parent)
     , w_(widgets)
     , sensor_(sensor)
     , strings_(strings)
-    , settings_(settings)
     , store_(store)
     , platform_(platform)
     , evaluation_(new AlarmEvaluation(widgets, sensor, strings, *platform.clock, this)) {
     connect(evaluation_, &AlarmEvaluation::conversionError, this, &AlarmLink::reportScheduleError);
-    w_.TextTrayTemp->setFallbackNotifications(platform.notifications);
+    StoreOnClick(w_.MostraPopUp, store_, AlarmKeys::Popup);
 }
 
 AlarmDialogLinks AlarmLink::dialogLinks() {
@@ -68,10 +67,8 @@ AlarmDialogLinks AlarmLink::dialogLinks() {
     links.CheckAllarmeEmail = w_.CheckAllarmeEmail;
     links.MostraPopUp = w_.MostraPopUp;
     links.mainNoValidEmail2 = [this] { return strings_.strsNoValidEmail2; };
-    links.letturaImpostazioni = [this] { return settings_.LetturaImpostazioni(); };
-    links.setLetturaImpostazioni = [this](bool reading) {
-        settings_.setLetturaImpostazioni(reading);
-    };
+    links.letturaImpostazioni = [this] { return store_.LetturaImpostazioni(); };
+    links.setLetturaImpostazioni = [this](bool reading) { store_.setLetturaImpostazioni(reading); };
     links.alarmWaitSeconds = [this] { return w_.TimerAttesaAllarme->period() / 1000; };
     links.setAlarmWaitSeconds = [this](qint64 seconds) {
         w_.TimerAttesaAllarme->setPeriod(seconds * 1000);
@@ -162,9 +159,6 @@ void AlarmLink::wireEvaluation() {
     a.showCountdown = [this] {
         if (countdown_)
             countdown_->open();
-    };
-    a.showBalloon = [this](const QString& title, const QString& message) {
-        w_.TextTrayTemp->showBalloon(title, message);
     };
 }
 

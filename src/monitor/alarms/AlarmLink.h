@@ -6,13 +6,12 @@
 
 class AlarmEvaluation;
 class EmailDispatch;
-class MainSettings;
 class SettingsStore;
 class SmsDispatch;
 class TAllarmeForm;
 class TTurnOffForm;
-struct MainStrings;
-struct MainWidgets;
+struct AlarmStrings;
+struct AlarmToggles;
 struct Platform;
 struct SensorLinkState;
 
@@ -24,8 +23,8 @@ class AlarmLink : public QObject {
     Q_OBJECT
 
 public:
-    AlarmLink(const MainWidgets& widgets, const SensorLinkState& sensor, const MainStrings& strings,
-              MainSettings& settings, SettingsStore& store, const Platform& platform,
+    AlarmLink(const AlarmToggles& widgets, const SensorLinkState& sensor,
+              const AlarmStrings& strings, SettingsStore& store, const Platform& platform,
               QObject* parent);
 
     // What the alarm dialog is created with.
@@ -47,10 +46,9 @@ private:
     void wireEvaluation();
     void reportScheduleError(const QString& text);
 
-    const MainWidgets& w_;
+    const AlarmToggles& w_;
     const SensorLinkState& sensor_;
-    const MainStrings& strings_;
-    MainSettings& settings_;
+    const AlarmStrings& strings_;
     SettingsStore& store_;
     const Platform& platform_;
     AlarmEvaluation* evaluation_;

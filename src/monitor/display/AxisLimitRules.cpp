@@ -4,10 +4,6 @@
 
 namespace {
 
-bool isDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 std::optional<double> numberOf(const QString& text) {
     bool ok = false;
     const double value = text.toDouble(&ok);
@@ -18,16 +14,6 @@ std::optional<double> numberOf(const QString& text) {
 
 double NumberIn(const QString& text) {
     return numberOf(text).value_or(0);
-}
-
-bool ControlloKeyPressDecimale(QChar typed, const QString& current) {
-    if (typed == QLatin1Char('.'))
-        return !current.contains(QLatin1Char('.'));
-    return isDigit(typed);
-}
-
-bool ControlloKeyPress(QChar typed) {
-    return isDigit(typed);
 }
 
 double TemperatureCap(bool fahrenheit) {
@@ -53,15 +39,4 @@ LimitTexts LimitsAfterEdit(LimitTexts texts, EditedLimit edited, double cap) {
 
 bool MaximumFirst(double newMinimum, double currentMaximum) {
     return newMinimum > currentMaximum;
-}
-
-double ConvertTemperature(double value, bool toFahrenheit) {
-    return toFahrenheit ? value * 9 / 5 + 32 : (value - 32) * 5 / 9;
-}
-
-std::optional<QString> ConvertedLimitText(const QString& text, bool toFahrenheit) {
-    const auto value = numberOf(text);
-    if (!value)
-        return std::nullopt;
-    return QString::number(std::llround(ConvertTemperature(*value, toFahrenheit)));
 }

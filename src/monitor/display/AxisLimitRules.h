@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QChar>
 #include <QString>
 
 #include <optional>
@@ -12,12 +11,6 @@
 // number (a lone ".", something pasted) counts as 0, so the axis always
 // gets a limit.
 double NumberIn(const QString& text);
-
-// Key filter of the vertical limits: digits, and one decimal point per edit.
-// `current` is the edit's text before the key.
-bool ControlloKeyPressDecimale(QChar typed, const QString& current);
-// Key filter of the horizontal edits: digits only.
-bool ControlloKeyPress(QChar typed);
 
 // The highest vertical limit: 125 in degrees Celsius, 250 in Fahrenheit.
 double TemperatureCap(bool fahrenheit);
@@ -46,9 +39,3 @@ LimitTexts LimitsAfterEdit(LimitTexts texts, EditedLimit edited, double cap);
 // minimum above its maximum: when the new minimum lies above the current
 // maximum, the maximum goes first.
 bool MaximumFirst(double newMinimum, double currentMaximum);
-
-// Temperatures between the two units, in double precision.
-double ConvertTemperature(double value, bool toFahrenheit);
-// A limit text converted and written as a whole number (rounded half away
-// from zero); empty when the text holds no number.
-std::optional<QString> ConvertedLimitText(const QString& text, bool toFahrenheit);

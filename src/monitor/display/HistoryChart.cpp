@@ -5,23 +5,23 @@
 #include "ChartPrint.h"
 #include "ChartRedraw.h"
 #include "ChartTexts.h"
-#include "EditKeyFilter.h"
+#include "DisplaySettingsGroup.h"
+#include "DisplayStrings.h"
+#include "DisplayWidgets.h"
 #include "TimeWindow.h"
 #include "common/log/DiagnosticLog.h"
 #include "common/settings/SettingsStore.h"
 #include "common/settings/StoredColour.h"
+#include "common/text/TypingRules.h"
+#include "common/widgets/ControlValues.h"
+#include "common/widgets/EditKeyFilter.h"
+#include "monitor/sensor/Reading.h"
 #include "monitor/sensor/SensorLinkState.h"
-#include "monitor/shell/MainStrings.h"
-#include "monitor/shell/mainwindow/MainWidgets.h"
-#include "monitor/shell/settings/MainSettings.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
 
-#include <QApplication>
-#include <QColorDialog>
 #include <QEvent>
 #include <QImageWriter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QScopedValueRollback>
@@ -31,14 +31,6 @@ namespace {
 
 constexpr char TitleProperty[] = "title";
 constexpr char FileTypeProperty[] = "fileType";
-
-QColor systemColourDialog(const QColor& current) {
-    return QColorDialog::getColor(current, QApplication::activeWindow());
-}
-
-void showPreview(QPrintPreviewDialog& preview) {
-    preview.exec();
-}
 
 // The file is replaced only once the whole bitmap is written; empty when
 // it was, else the reason it was not.
@@ -69,23 +61,18 @@ void moveCaretToEnd(QLineEdit* edit) {
 
 } // namespace
 
-HistoryChart::HistoryChart(const MainWidgets& widgets, const SensorLinkState& sensor,
-                           const MainStrings& strings, MainSettings& settings,
-                           const SettingsStore& store, Prompts& prompts, const Clock& clock,
-                           QObject* parent)
+HistoryChart::HistoryChart(const DisplayWidgets& widgets, const SensorLinkState& sensor,
+                           const DisplayStrings& strings, const SettingsStore& store,
+                           Prompts& prompts, const Clock& clock, QObject* parent)
     : QObject(parent)
     , w_(widgets)
     , sensor_(sensor)
     , strings_(strings)
-    , settings_(settings)
     , store_(store)
     , prompts_(prompts)
     , clock_(clock)
     , chartPreviewer1_(new QObject(this))
-    , saveDialogBmp_(new QObject(this))
-    , colourDialog_(systemColourDialog)
-    , previewRunner_(showPreview)
-    , start_(DateTimeOrigin) {
+    , saveDialogBmp_(new QObject(this)) {
     chartPreviewer1_->setObjectName(QStringLiteral("ChartPreviewer1"));
     chartPreviewer1_->setProperty(TitleProperty, QStringLiteral("Ventaro - Anteprima di Stampa"));
     saveDialogBmp_->setObjectName(QStringLiteral("SaveDialogBmp"));
@@ -110,6 +97,11 @@ void HistoryChart::wireControls() {
         connect(button, &QAbstractButton::clicked, this, action);
     };
     onClick(w_.btnFullScreen, &HistoryChart::btnFullScreenClick);
+    for (const auto& [button, name] : {std::pair{w_.chkTemp, DisplayKeys::GraficoTemp},
+                                       std::pair{w_.chkRH, DisplayKeys::GraficoRH},
+                                       std::pair{w_.AsseVertAutomatico, DisplayKeys::AsseVAuto},
+                                       std::pair{w_.AsseOrizAutomatico, DisplayKeys::AsseOAuto}})
+        StoreOnClick(button, store_, name);
     onClick(w_.AsseVertAutomatico, &HistoryChart::AsseVertAutomaticoClick);
     onClick(w_.AsseOrizAutomatico, &HistoryChart::AsseOrizAutomaticoClick);
     onClick(w_.AsseOrizSec, &HistoryChart::AsseOrizSecClick);
@@ -139,7 +131,7 @@ void HistoryChart::wireColourSelector(ColorSelector* selector,
                                       void (HistoryChart::*select)(const QColor&)) {
     connect(selector, &ColorSelector::colorSelected, this, select);
     connect(selector, &ColorSelector::moreColorsRequested, this, [this, selector, select] {
-        const QColor chosen = colourDialog_(selector->color());
+        const QColor chosen = prompts_.chooseColour(selector->color());
         if (!chosen.isValid())
             return;
         selector->setColor(chosen);
@@ -226,10 +218,16 @@ void HistoryChart::AggiornaAsseO() {
     replot();
 }
 
+// The date-time origin until an acquisition has started.
+QDateTime HistoryChart::acquisitionStart() const {
+    const QDateTime started = sensor_.InizioAcquisizione;
+    return started.isValid() ? started : DateTimeOrigin();
+}
+
 AxisWindow HistoryChart::horizontalWindow() const {
     const double now = ChartKey(clock_.now());
     if (w_.AsseOrizPerc->isChecked())
-        return PercentWindow(ChartKey(start_()), now, NumberIn(w_.AxMin->text()),
+        return PercentWindow(ChartKey(acquisitionStart()), now, NumberIn(w_.AxMin->text()),
                              NumberIn(w_.AxMax->text()));
     return LastSpanWindow(now, NumberIn(w_.AxValore->text()),
                           static_cast<SpanUnit>(w_.AxValoreMisura->currentIndex()));
@@ -257,11 +255,11 @@ void HistoryChart::chkRHClick() {
 }
 
 void HistoryChart::ColorTempSelectColor(const QColor& color) {
-    setSeriesColour(w_.Series1, color, QStringLiteral("colore_temp"));
+    setSeriesColour(w_.Series1, color, DisplayKeys::ColoreTemp);
 }
 
 void HistoryChart::ColorRHSelectColor(const QColor& color) {
-    setSeriesColour(w_.Series2, color, QStringLiteral("colore_RH"));
+    setSeriesColour(w_.Series2, color, DisplayKeys::ColoreRH);
 }
 
 void HistoryChart::AsseVertAutomaticoClick() {
@@ -340,11 +338,8 @@ void HistoryChart::AdvBtnStampaClick() {
     QPrinter printer;
     printer.setFullPage(true);
     printer.setPageOrientation(QPageLayout::Landscape);
-    QPrintPreviewDialog preview(&printer, w_.Grafico->window());
-    preview.setWindowTitle(chartPreviewer1_->property(TitleProperty).toString());
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* target) { PaintChartOnPage(*w_.Grafico, *target); });
-    previewRunner_(preview);
+    prompts_.printPreview(printer, chartPreviewer1_->property(TitleProperty).toString(),
+                          [this](QPrinter& target) { PaintChartOnPage(*w_.Grafico, target); });
 }
 
 void HistoryChart::AdvBtnEsportaClick() {
@@ -419,7 +414,7 @@ void HistoryChart::setSeriesColour(QCPGraph* series, const QColor& color,
     pen.setColor(color);
     series->setPen(pen);
     replot();
-    if (!settings_.LetturaImpostazioni())
+    if (!store_.LetturaImpostazioni())
         store_.ScriviIntero(valueName, NumberFromColour(color));
 }
 
@@ -430,7 +425,7 @@ void HistoryChart::enableHorizontalControls(bool enabled) {
 }
 
 bool HistoryChart::fahrenheit() const {
-    return w_.cmbGradi->currentIndex() == 1;
+    return sensor_.lettura.UnitaTemp == QStringLiteral("°F");
 }
 
 void HistoryChart::replot() {

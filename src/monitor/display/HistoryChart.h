@@ -8,17 +8,15 @@
 
 class Clock;
 class ColorSelector;
-class MainSettings;
 class Prompts;
 class QCPAxis;
 class QCPGraph;
 class QLineEdit;
-class QPrintPreviewDialog;
 class SettingsStore;
 struct AxisWindow;
 struct LimitTexts;
-struct MainStrings;
-struct MainWidgets;
+struct DisplayStrings;
+struct DisplayWidgets;
 struct SensorLinkState;
 
 // The history chart and its ribbon page: the series, their switches and
@@ -33,22 +31,9 @@ class HistoryChart : public QObject {
     Q_OBJECT
 
 public:
-    // Shows the colour dialog, starting from the current colour; an invalid
-    // colour when the user cancels.
-    using ColourDialog = std::function<QColor(const QColor& current)>;
-    // Shows the print preview until the user closes it.
-    using PreviewRunner = std::function<void(QPrintPreviewDialog& preview)>;
-
-    HistoryChart(const MainWidgets& widgets, const SensorLinkState& sensor,
-                 const MainStrings& strings, MainSettings& settings, const SettingsStore& store,
-                 Prompts& prompts, const Clock& clock, QObject* parent = nullptr);
-
-    // The system's dialogs unless replaced.
-    void setColourDialog(ColourDialog dialog) { colourDialog_ = std::move(dialog); }
-    void setPreviewRunner(PreviewRunner runner) { previewRunner_ = std::move(runner); }
-    // The start of the current or last acquisition, for the percentage
-    // window; the date-time origin until one is given.
-    void setAcquisitionStart(std::function<QDateTime()> start) { start_ = std::move(start); }
+    HistoryChart(const DisplayWidgets& widgets, const SensorLinkState& sensor,
+                 const DisplayStrings& strings, const SettingsStore& store, Prompts& prompts,
+                 const Clock& clock, QObject* parent = nullptr);
 
     // Once the stored values are in the controls: the horizontal limits, then
     // the vertical ones.
@@ -101,6 +86,7 @@ private:
     void scaleAutomaticAxes();
     void setAxisRange(QCPAxis* axis, const AxisWindow& window);
     AxisWindow horizontalWindow() const;
+    QDateTime acquisitionStart() const;
     void showLimitTexts(QLineEdit* edited, QLineEdit* minimum, QLineEdit* maximum,
                         const LimitTexts& texts);
     void showSeries(QCPGraph* series, bool shown);
@@ -109,18 +95,14 @@ private:
     bool fahrenheit() const;
     void replot();
 
-    const MainWidgets& w_;
+    const DisplayWidgets& w_;
     const SensorLinkState& sensor_;
-    const MainStrings& strings_;
-    MainSettings& settings_;
+    const DisplayStrings& strings_;
     const SettingsStore& store_;
     Prompts& prompts_;
     const Clock& clock_;
     QObject* chartPreviewer1_;
     QObject* saveDialogBmp_;
-    ColourDialog colourDialog_;
-    PreviewRunner previewRunner_;
-    std::function<QDateTime()> start_;
     // An automatic axis the user has dragged stays where it was put until
     // its toggle is clicked again.
     bool xHeld_ = false;

@@ -1,12 +1,11 @@
 #include "MeasurementLog.h"
 
 #include "AutoSavePeriod.h"
+#include "DisplayStrings.h"
+#include "DisplayWidgets.h"
 #include "MeasurementLogFile.h"
 #include "common/log/DiagnosticLog.h"
 #include "monitor/sensor/SensorLinkState.h"
-#include "monitor/shell/MainStrings.h"
-#include "monitor/shell/mainwindow/MainWidgets.h"
-#include "monitor/shell/settings/MainSettings.h"
 #include "platform/DataFolders.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
@@ -25,14 +24,13 @@ QString logBool(bool value) {
 
 } // namespace
 
-MeasurementLog::MeasurementLog(const MainWidgets& widgets, const SensorLinkState& sensor,
-                               const MainStrings& strings, MainSettings& settings, Prompts& prompts,
-                               Shell& shell, QObject* parent)
+MeasurementLog::MeasurementLog(const DisplayWidgets& widgets, const SensorLinkState& sensor,
+                               const DisplayStrings& strings, Prompts& prompts, Shell& shell,
+                               QObject* parent)
     : QObject(parent)
     , w_(widgets)
     , sensor_(sensor)
     , strings_(strings)
-    , settings_(settings)
     , prompts_(prompts)
     , shell_(shell)
     , saveDialogTxt_(new QObject(this)) {
@@ -88,7 +86,7 @@ void MeasurementLog::reportUnwritable(const QString& path, const QString& reason
 }
 
 QString MeasurementLog::autoSavePath() const {
-    return AutoSavePath(settings_.customAutosaveFileName(), DataFolders::commonDataDir(),
+    return AutoSavePath(customAutosaveFileName_, DataFolders::commonDataDir(),
                         sensorCode_ ? sensorCode_() : QString());
 }
 
@@ -150,9 +148,9 @@ void MeasurementLog::TimerAutoSaveTimer() {
 }
 
 void MeasurementLog::AdvGlowButton1Click() {
-    const QString path = chooseTextFile(settings_.customAutosaveFileName());
+    const QString path = chooseTextFile(customAutosaveFileName_);
     if (!path.isEmpty())
-        settings_.setCustomAutosaveFileName(path);
+        customAutosaveFileName_ = path;
 }
 
 void MeasurementLog::AdvBtnVisualizzaStampaClick() {

@@ -5,11 +5,10 @@
 
 #include <functional>
 
-class MainSettings;
 class Prompts;
 class Shell;
-struct MainStrings;
-struct MainWidgets;
+struct DisplayStrings;
+struct DisplayWidgets;
 struct SensorLinkState;
 
 // The measurement memo's life and the files written from it: show, hide and
@@ -23,9 +22,13 @@ class MeasurementLog : public QObject {
     Q_OBJECT
 
 public:
-    MeasurementLog(const MainWidgets& widgets, const SensorLinkState& sensor,
-                   const MainStrings& strings, MainSettings& settings, Prompts& prompts,
-                   Shell& shell, QObject* parent = nullptr);
+    MeasurementLog(const DisplayWidgets& widgets, const SensorLinkState& sensor,
+                   const DisplayStrings& strings, Prompts& prompts, Shell& shell,
+                   QObject* parent = nullptr);
+
+    // The file the user chose with "...", empty for the default one.
+    QString customAutosaveFileName() const { return customAutosaveFileName_; }
+    void setCustomAutosaveFileName(const QString& name) { customAutosaveFileName_ = name; }
 
     // The current sensor code, part of the default autosave file name.
     void setSensorCode(std::function<QString()> sensorCode) { sensorCode_ = std::move(sensorCode); }
@@ -55,13 +58,13 @@ private:
     void reportUnwritable(const QString& path, const QString& reason);
     void applyTimerState();
 
-    const MainWidgets& w_;
+    const DisplayWidgets& w_;
     const SensorLinkState& sensor_;
-    const MainStrings& strings_;
-    MainSettings& settings_;
+    const DisplayStrings& strings_;
     Prompts& prompts_;
     Shell& shell_;
     std::function<QString()> sensorCode_;
+    QString customAutosaveFileName_;
     QObject* saveDialogTxt_;
     bool autoSaveOn_ = false;
     bool reporting_ = false;

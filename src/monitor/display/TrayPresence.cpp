@@ -1,5 +1,6 @@
 #include "TrayPresence.h"
 
+#include "DisplaySettingsGroup.h"
 #include "TextTrayIcon.h"
 #include "common/lang/Languages.h"
 #include "common/settings/SettingsStore.h"
@@ -27,12 +28,10 @@ QString inLanguage(const Texts& texts, int language) {
 
 } // namespace
 
-TrayPresence::TrayPresence(const Parts& parts, const SettingsStore& store,
-                           std::function<bool()> isReading, QObject* parent)
+TrayPresence::TrayPresence(const Parts& parts, const SettingsStore& store, QObject* parent)
     : QObject(parent)
     , p_(parts)
-    , store_(store)
-    , isReading_(std::move(isReading)) {
+    , store_(store) {
     connect(p_.CheckTempTrayIcon, &QAbstractButton::clicked, this,
             &TrayPresence::CheckTempTrayIconClick);
     connect(p_.CheckRHTrayIcon, &QAbstractButton::clicked, this,
@@ -62,16 +61,16 @@ bool TrayPresence::anySwitchOn() const {
 // notification area no icon shows, and that must not erase the preference.
 void TrayPresence::CheckTempTrayIconClick() {
     AggiornaIconeTray();
-    if (!isReading_())
-        store_.ScriviBool(QStringLiteral("icona_temp"), p_.TextTrayTemp->isWanted());
+    if (!store_.LetturaImpostazioni())
+        store_.ScriviBool(DisplayKeys::IconaTemp, p_.TextTrayTemp->isWanted());
 }
 
 void TrayPresence::CheckRHTrayIconClick() {
     if (!p_.CheckRHTrayIcon->isEnabled())
         return;
     AggiornaIconeTray();
-    if (!isReading_())
-        store_.ScriviBool(QStringLiteral("icona_RH"), p_.TextTrayRH->isWanted());
+    if (!store_.LetturaImpostazioni())
+        store_.ScriviBool(DisplayKeys::IconaRH, p_.TextTrayRH->isWanted());
 }
 
 void TrayPresence::MostraFinestra1Click() {

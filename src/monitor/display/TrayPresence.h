@@ -2,8 +2,6 @@
 
 #include <QObject>
 
-#include <functional>
-
 class QAbstractButton;
 class QAction;
 class QWidget;
@@ -27,10 +25,12 @@ public:
         QAction* NascondiFinestra1;
     };
 
-    // isReading tells whether a settings read or save runs, which suppresses
-    // the switches' own writes.
-    TrayPresence(const Parts& parts, const SettingsStore& store, std::function<bool()> isReading,
-                 QObject* parent = nullptr);
+    TrayPresence(const Parts& parts, const SettingsStore& store, QObject* parent = nullptr);
+
+    // The user's stored wish for the humidity icon, applied when a humidity
+    // sensor is picked.
+    bool IconaRHVoluta() const { return iconaRHVoluta_; }
+    void setIconaRHVoluta(bool wanted) { iconaRHVoluta_ = wanted; }
 
     void AggiornaIconeTray();
     bool anyIconShown() const;
@@ -57,6 +57,6 @@ public:
 private:
     Parts p_;
     const SettingsStore& store_;
-    std::function<bool()> isReading_;
     bool minimiseToTray_ = false;
+    bool iconaRHVoluta_ = true;
 };

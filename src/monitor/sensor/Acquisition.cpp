@@ -1,14 +1,10 @@
 #include "Acquisition.h"
 
 #include "AcquisitionTexts.h"
+#include "SensorLink.h"
+#include "SensorStrings.h"
+#include "SensorWidgets.h"
 #include "common/log/DiagnosticLog.h"
-#include "common/widgets/OfficeStatusBar.h"
-#include "common/widgets/RoundLed.h"
-#include "monitor/display/MeasurementMemo.h"
-#include "monitor/display/TextTrayIcon.h"
-#include "monitor/display/TrayPresence.h"
-#include "monitor/shell/MainStrings.h"
-#include "monitor/shell/mainwindow/MainWidgets.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -18,15 +14,15 @@ const QString Stopped = QStringLiteral("Start");
 
 } // namespace
 
-Acquisition::Acquisition(const MainWidgets& widgets, SensorLinkState& state,
-                         const MainStrings& strings, const Clock& clock, TrayPresence& tray,
+Acquisition::Acquisition(const SensorWidgets& widgets, SensorLink& link,
+                         const SensorStrings& strings, const Clock& clock,
                          HidDevice::DataHandler onData, QObject* parent)
     : QObject(parent)
     , w_(widgets)
-    , state_(state)
+    , link_(link)
+    , state_(link.state())
     , strings_(strings)
     , clock_(clock)
-    , tray_(tray)
     , onData_(std::move(onData)) {
     connect(w_.RDbutton, &QPushButton::clicked, this, &Acquisition::RDbuttonClick);
     connect(w_.Inizia1, &QToolButton::clicked, this, &Acquisition::RDbuttonClick);
@@ -66,21 +62,14 @@ void Acquisition::start() {
     WriteLog(QStringLiteral("started"));
     w_.RDbutton->setText(Running);
     w_.RDbutton->setToolTip(strings_.strsStopAcq);
-    w_.LogMemo->clear();
     w_.time->clear();
     w_.AdvOfficeStatusBar1->setPanelText(OfficeStatusBar::StatePanel, strings_.strsStatoInFunz);
     w_.Timer1->start();
     state_.PrimoDato = true;
-    if (state_.ModelloRH) {
-        if (w_.CheckRHTrayIcon->isChecked())
-            w_.TextTrayRH->setWanted(true);
-        w_.CheckRHTrayIcon->setEnabled(true);
-    } else {
-        w_.CheckRHTrayIcon->setEnabled(false);
-    }
+    Q_EMIT link_.acquisitionStarted(state_.ModelloRH);
     w_.Termina1->setEnabled(true);
     w_.Inizia1->setEnabled(false);
-    InizioAcquisizione = clock_.now();
+    state_.InizioAcquisizione = clock_.now();
     idleShown_ = false;
     running_ = state_.DispositivoCorrente;
     running_->setOnData(onData_);
@@ -117,12 +106,7 @@ void Acquisition::showStopped() {
 }
 
 void Acquisition::showIdleValues() {
-    tray_.showIdle(strings_.strsNoAcq);
-    const QString zero = QStringLiteral("0 ") + state_.lettura.UnitaTemp;
-    w_.LblTemp->setText(zero);
-    w_.LblDP->setText(zero);
-    w_.LbLTP->setText(zero);
-    w_.LblRH->setText(QStringLiteral("0 %"));
+    Q_EMIT link_.acquisitionIdle(strings_.strsNoAcq);
     w_.AdvOfficeStatusBar1->setProgressPosition(0);
     idleShown_ = true;
 }
@@ -143,10 +127,8 @@ void Acquisition::devicesReleased() {
 }
 
 void Acquisition::Timer1Timer() {
-    w_.TextTrayRH->setWanted(w_.CheckRHTrayIcon->isChecked());
-    w_.time->setText(ElapsedTimeText(InizioAcquisizione.msecsTo(clock_.now())));
-    if (!w_.AsseOrizAutomatico->isChecked() && hooks_.AggiornaAsseO)
-        hooks_.AggiornaAsseO();
+    w_.time->setText(ElapsedTimeText(state_.InizioAcquisizione.msecsTo(clock_.now())));
+    Q_EMIT link_.acquisitionTick();
     OfficeStatusBar* bar = w_.AdvOfficeStatusBar1;
     if (bar->progressPosition() < bar->progressMaximum())
         bar->setProgressPosition(bar->progressPosition() + 1);
@@ -164,7 +146,7 @@ void Acquisition::TrackBarCalibChange() {
     w_.LblCal->setText(CalibrationText(w_.TrackBarCalib->value()));
 }
 
-void Acquisition::showStateTexts(int language) {
+void Acquisition::showStateTexts() {
     const bool acquiring = isAcquiring();
     QString state = strings_.strsStatoDisconnesso;
     if (acquiring)
@@ -175,13 +157,8 @@ void Acquisition::showStateTexts(int language) {
     w_.RDbutton->setToolTip(acquiring ? strings_.strsStopAcq : strings_.strsStartAcq);
     TrackBarRitardoChange();
     TrackBarCalibChange();
-    // A reading's hints follow at the next report.
-    if (!acquiring && idleShown_)
-        tray_.setHints(strings_.strsNoAcq, strings_.strsNoAcq);
-    else if (state_.PrimoDato)
-        tray_.showStartHints(language);
 }
 
 std::optional<DeviceEntry> Acquisition::selected() const {
-    return hooks_.selectedEntry ? hooks_.selectedEntry() : std::nullopt;
+    return selection_ ? selection_() : std::nullopt;
 }

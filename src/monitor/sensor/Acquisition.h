@@ -10,9 +10,9 @@
 #include <optional>
 
 class Clock;
-class TrayPresence;
-struct MainStrings;
-struct MainWidgets;
+class SensorLink;
+struct SensorStrings;
+struct SensorWidgets;
 
 // One entry of the device list: its position, its device object and whether
 // its text names a sensor.
@@ -29,21 +29,13 @@ class Acquisition : public QObject {
     Q_OBJECT
 
 public:
-    // Answers owned by other rooms; each is used only when set.
-    struct Hooks {
-        // The selected entry of the device list, if any.
-        std::function<std::optional<DeviceEntry>()> selectedEntry;
-        // Moves a fixed time window of the chart along.
-        std::function<void()> AggiornaAsseO;
-    };
+    // The selected entry of the device list, if any.
+    using Selection = std::function<std::optional<DeviceEntry>()>;
 
-    Acquisition(const MainWidgets& widgets, SensorLinkState& state, const MainStrings& strings,
-                const Clock& clock, TrayPresence& tray, HidDevice::DataHandler onData,
-                QObject* parent = nullptr);
+    Acquisition(const SensorWidgets& widgets, SensorLink& link, const SensorStrings& strings,
+                const Clock& clock, HidDevice::DataHandler onData, QObject* parent = nullptr);
 
-    Hooks& hooks() { return hooks_; }
-    // When the current or last acquisition started; invalid before the first.
-    QDateTime startedAt() const { return InizioAcquisizione; }
+    void setSelection(Selection selection) { selection_ = std::move(selection); }
     bool isAcquiring() const;
 
     void RDbuttonClick();
@@ -55,7 +47,9 @@ public:
     // read threads: a running acquisition has ended with them.
     void devicesReleased();
     // Shows the state texts again in the active language.
-    void showStateTexts(int language);
+    void showStateTexts();
+    // The idle values are on show since the last acquisition ended.
+    bool idleShown() const { return idleShown_; }
 
 private:
     void start();
@@ -65,15 +59,14 @@ private:
     void detachRunning();
     std::optional<DeviceEntry> selected() const;
 
-    const MainWidgets& w_;
+    const SensorWidgets& w_;
+    SensorLink& link_;
     SensorLinkState& state_;
-    const MainStrings& strings_;
+    const SensorStrings& strings_;
     const Clock& clock_;
-    TrayPresence& tray_;
     HidDevice::DataHandler onData_;
-    Hooks hooks_;
+    Selection selection_;
     // The device whose readings flow, whatever entry is selected now.
     HidDevice* running_ = nullptr;
-    QDateTime InizioAcquisizione;
     bool idleShown_ = false;
 };

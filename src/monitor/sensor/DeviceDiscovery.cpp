@@ -1,26 +1,24 @@
 #include "DeviceDiscovery.h"
 
+#include "SensorLink.h"
 #include "SensorModel.h"
+#include "SensorStrings.h"
+#include "SensorWidgets.h"
 #include "TDispInfoForm.h"
 #include "common/log/DiagnosticLog.h"
-#include "common/widgets/OfficeStatusBar.h"
-#include "common/widgets/RoundLed.h"
 #include "hid/HidController.h"
 #include "hid/HidDevice.h"
-#include "monitor/display/TextTrayIcon.h"
-#include "monitor/display/ThermometerGauge.h"
-#include "monitor/shell/MainStrings.h"
-#include "monitor/shell/mainwindow/MainWidgets.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-DeviceDiscovery::DeviceDiscovery(const MainWidgets& widgets, SensorLinkState& state,
-                                 const MainStrings& strings, HidController& controller,
+DeviceDiscovery::DeviceDiscovery(const SensorWidgets& widgets, SensorLink& link,
+                                 const SensorStrings& strings, HidController& controller,
                                  Acquisition& acquisition, QObject* parent)
     : QObject(parent)
     , w_(widgets)
-    , state_(state)
+    , link_(link)
+    , state_(link.state())
     , strings_(strings)
     , controller_(controller)
     , acquisition_(acquisition) {
@@ -108,9 +106,11 @@ void DeviceDiscovery::ListaDeviceClick() {
         return;
     const QString text = dialog_->ListaDevice->item(entry->index)->text();
     WriteLog(QStringLiteral("selected \"%1\" [%2]").arg(text).arg(entry->index));
+    ShownModel shown = ShownModel::Temperature;
     switch (RecogniseModel(text)) {
     case SensorModel::Humidity:
         showHumidityModel();
+        shown = ShownModel::Humidity;
         break;
     case SensorModel::TemperatureBluetooth:
         showTemperatureModel(true);
@@ -120,38 +120,23 @@ void DeviceDiscovery::ListaDeviceClick() {
         break;
     case SensorModel::NotASensor:
         showNotASensor();
+        shown = ShownModel::NotASensor;
         break;
     }
-    if (hooks_.AggiornaTitoloGrafico)
-        hooks_.AggiornaTitoloGrafico();
+    Q_EMIT link_.modelShown(shown);
     if (entry->device)
         writeInfo(*entry->device);
 }
 
 void DeviceDiscovery::showHumidityModel() {
     enableStart();
-    w_.chkRH->setChecked(true);
-    w_.chkRH->setEnabled(true);
-    w_.CheckRHTrayIcon->setEnabled(true);
-    if (hooks_.IconaRHVoluta && hooks_.IconaRHVoluta())
-        w_.CheckRHTrayIcon->setChecked(true);
-    showHumidityElements(true);
     w_.ChkSelfHeat->setEnabled(true);
-    if (w_.CheckRHTrayIcon->isChecked())
-        w_.TextTrayRH->setWanted(true);
     state_.ModelloRH = true;
     w_.AdvToolBarBluettoth->setEnabled(false);
 }
 
-// The humidity icon goes at once, whatever the other icon's switch.
 void DeviceDiscovery::showTemperatureModel(bool bluetooth) {
     enableStart();
-    w_.chkRH->setChecked(false);
-    w_.chkRH->setEnabled(false);
-    w_.CheckRHTrayIcon->setChecked(false);
-    w_.CheckRHTrayIcon->setEnabled(false);
-    w_.TextTrayRH->setWanted(false);
-    showHumidityElements(false);
     w_.ChkSelfHeat->setEnabled(false);
     state_.ModelloRH = false;
     w_.AdvToolBarBluettoth->setEnabled(bluetooth);
@@ -168,15 +153,6 @@ void DeviceDiscovery::showNotASensor() {
 void DeviceDiscovery::enableStart() {
     w_.RDbutton->setEnabled(true);
     w_.Inizia1->setEnabled(!acquisition_.isAcquiring());
-}
-
-// Without the humidity elements the measurement memo takes their room.
-void DeviceDiscovery::showHumidityElements(bool shown) {
-    w_.Series2->setVisible(shown);
-    w_.Grafico->replot(QCustomPlot::rpQueuedReplot);
-    w_.vrThermoMeterRH->setVisible(shown);
-    for (QWidget* label : {w_.LblRHs, w_.LblRH, w_.LblDPs, w_.LblDP, w_.LbLTPs, w_.LbLTP})
-        label->setVisible(shown);
 }
 
 void DeviceDiscovery::writeInfo(const HidDevice& device) {

@@ -89,6 +89,18 @@ double ToFahrenheit(double celsius) {
     return celsius * 9 / 5 + 32;
 }
 
+double ConvertTemperature(double value, bool toFahrenheit) {
+    return toFahrenheit ? ToFahrenheit(value) : (value - 32) * 5 / 9;
+}
+
+std::optional<QString> ConvertedLimitText(const QString& text, bool toFahrenheit) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return QString::number(std::llround(ConvertTemperature(value, toFahrenheit)));
+}
+
 // A value that rounds to zero is shown without a sign: "-0.0" would read as
 // a measurement below freezing.
 QString OneDecimal(double value) {

@@ -46,6 +46,12 @@ double LimitHumidity(double humidity);
 double DewPoint(double temperatureC, double humidity);
 double PerceivedTemperature(double temperatureC, double humidity);
 double ToFahrenheit(double celsius);
+// Temperatures between the two units, in double precision: °C to °F, or
+// back.
+double ConvertTemperature(double value, bool toFahrenheit);
+// A limit text converted and written as a whole number (rounded half away
+// from zero); empty when the text holds no number.
+std::optional<QString> ConvertedLimitText(const QString& text, bool toFahrenheit);
 
 // Number texts that never follow the locale.
 QString OneDecimal(double value);      // "23.5", "-3.0", "100.0"

@@ -1,14 +1,13 @@
 #include "SensorCommand.h"
 
+#include "SensorWidgets.h"
 #include "common/log/DiagnosticLog.h"
-#include "common/widgets/OfficeStatusBar.h"
-#include "monitor/shell/mainwindow/MainWidgets.h"
 #include "platform/Prompts.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
-SensorCommand::SensorCommand(const MainWidgets& widgets, SensorLinkState& state, Prompts& prompts,
+SensorCommand::SensorCommand(const SensorWidgets& widgets, SensorLinkState& state, Prompts& prompts,
                              HidDevice::DataHandler onData, std::function<bool()> isAcquiring,
                              QObject* parent)
     : QObject(parent)

@@ -9,7 +9,7 @@
 #include <functional>
 
 class Prompts;
-struct MainWidgets;
+struct SensorWidgets;
 
 // Sends the window's sensor settings to the current device as one output
 // report, by the user's buttons or at the first report of an acquisition.
@@ -18,7 +18,7 @@ class SensorCommand : public QObject {
 
 public:
     // isAcquiring tells whether readings are meant to flow now.
-    SensorCommand(const MainWidgets& widgets, SensorLinkState& state, Prompts& prompts,
+    SensorCommand(const SensorWidgets& widgets, SensorLinkState& state, Prompts& prompts,
                   HidDevice::DataHandler onData, std::function<bool()> isAcquiring,
                   QObject* parent = nullptr);
 
@@ -28,7 +28,7 @@ public:
 private:
     SensorSettings windowSettings() const;
 
-    const MainWidgets& w_;
+    const SensorWidgets& w_;
     SensorLinkState& state_;
     Prompts& prompts_;
     HidDevice::DataHandler onData_;

@@ -2,6 +2,8 @@
 
 #include "Reading.h"
 
+#include <QDateTime>
+
 class HidDevice;
 
 // The sensor link's state, owned by the main window and shared by the
@@ -13,4 +15,6 @@ struct SensorLinkState {
     quint16 VersioneDispositivo = 0;
     bool PrimoDato = true;
     int LettureDaIgnorare = 0;
+    // When the current or last acquisition started; invalid before the first.
+    QDateTime InizioAcquisizione;
 };

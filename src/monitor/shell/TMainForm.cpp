@@ -13,8 +13,10 @@
 #include "exit/TEsciForm.h"
 #include "mainwindow/MainWindowBuilder.h"
 #include "monitor/alarms/AlarmLink.h"
+#include "monitor/alarms/evaluation/AlarmEvaluation.h"
 #include "monitor/display/HistoryChart.h"
 #include "monitor/display/MeasurementLog.h"
+#include "monitor/display/ReadingViews.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
 #include "monitor/display/TimeWindow.h"
@@ -72,27 +74,25 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
     , w_(BuildMainWindow(this, *platform.clock)) {
     setObjectName(QStringLiteral("TMainForm"));
     siLang1_ = new SiLang(this, WindowTable(QStringLiteral("TMainForm")), &lingua_);
-    settings_ = new MainSettings(w_, store_, this);
-    log_ = new MeasurementLog(w_, sensor_, strings_, *settings_, *platform.prompts, *platform.shell,
-                              this);
-    settings_->followUps().runAutosaveActions = [this] { log_->runActions(); };
-    chart_ = new HistoryChart(w_, sensor_, strings_, *settings_, store_, *platform.prompts,
+    const SensorLinkState& sensor = link_.state();
+    log_ =
+        new MeasurementLog(w_, sensor, strings_.display, *platform.prompts, *platform.shell, this);
+    chart_ = new HistoryChart(w_, sensor, strings_.display, store_, *platform.prompts,
                               *platform.clock, this);
-    settings_->followUps().applyAxisLimits = [this] { chart_->applyAxisLimits(); };
-    settings_->followUps().runAxisToggles = [this] { chart_->runAxisToggles(); };
-    units_ = new UnitSwitch(w_, sensor_, this);
-    units_->hooks().convertAxisLimits = [this](bool toF) { chart_->convertAxisLimits(toF); };
-    units_->hooks().convertChartPoints = [this](bool toF) { chart_->convertTemperatures(toF); };
-    pipeline_ = new ReadingPipeline(w_, sensor_, strings_, *platform.clock, this);
-    tray_ = new TrayPresence(
-        {this, w_.TextTrayTemp, w_.TextTrayRH, w_.CheckTempTrayIcon, w_.CheckRHTrayIcon,
-         w_.ChkAvviaRidotto, w_.MostraFinestra1, w_.NascondiFinestra1},
-        store_, [this] { return settings_->LetturaImpostazioni(); }, this);
+    tray_ = new TrayPresence({this, w_.TextTrayTemp, w_.TextTrayRH, w_.CheckTempTrayIcon,
+                              w_.CheckRHTrayIcon, w_.ChkAvviaRidotto, w_.MostraFinestra1,
+                              w_.NascondiFinestra1},
+                             store_, this);
+    settings_ = new MainSettings(w_, store_, *tray_, *chart_, *log_, this);
+    views_ = new ReadingViews(w_, strings_.display, link_, *chart_, *tray_, this);
+    units_ = new UnitSwitch(w_, link_, this);
+    pipeline_ = new ReadingPipeline(w_, link_, *platform.clock, this);
     help_ = new HelpActions(
         *platform.shell, *platform.prompts, strings_, [this] { return lingua_.activeLanguage(); },
         this);
     wireSensorLink();
     wireAlarms();
+    wireReadings();
     wireControls();
 }
 
@@ -120,12 +120,6 @@ void TMainForm::wireControls() {
         w_.vrThermoMeterTemp->update();
         w_.vrThermoMeterRH->update();
     });
-    for (const auto& [button, name] :
-         {std::pair{w_.MostraPopUp, "popup"}, std::pair{w_.chkTemp, "grafico_temp"},
-          std::pair{w_.chkRH, "grafico_RH"}, std::pair{w_.AsseVertAutomatico, "AsseV_auto"},
-          std::pair{w_.AsseOrizAutomatico, "AsseO_auto"}})
-        settings_->storeOnClick(button, QString::fromLatin1(name));
-    settings_->followUps().applyIconToggles = [this] { tray_->AggiornaIconeTray(); };
 }
 
 // The controller's first device change arrives once the event loop runs,
@@ -137,22 +131,16 @@ void TMainForm::wireSensorLink() {
                                                  const quint8* bytes, quint16 size) {
         HidCtlDeviceData(device, reportId, bytes, size);
     };
-    acquisition_ = new Acquisition(w_, sensor_, strings_, *platform_.clock, *tray_, onData, this);
+    acquisition_ = new Acquisition(w_, link_, strings_.sensor, *platform_.clock, onData, this);
     command_ = new SensorCommand(
-        w_, sensor_, *platform_.prompts, onData, [this] { return acquisition_->isAcquiring(); },
-        this);
-    discovery_ = new DeviceDiscovery(w_, sensor_, strings_, *HidCtl_, *acquisition_, this);
-    acquisition_->hooks().selectedEntry = [this] { return discovery_->selectedEntry(); };
-    discovery_->hooks().IconaRHVoluta = [this] { return settings_->IconaRHVoluta(); };
-    discovery_->hooks().AggiornaTitoloGrafico = [this] { chart_->AggiornaTitoloGrafico(); };
-    acquisition_->hooks().AggiornaAsseO = [this] { chart_->followClock(); };
-    chart_->setAcquisitionStart([this] {
-        const QDateTime started = acquisition_->startedAt();
-        return started.isValid() ? started : DateTimeOrigin();
-    });
-    pipeline_->consumers().InviaAlSensore = [this](quint8 interval, bool selfHeating) {
-        command_->InviaAlSensore(TwoByteCommand(interval, selfHeating));
-    };
+        w_, link_.state(), *platform_.prompts, onData,
+        [this] { return acquisition_->isAcquiring(); }, this);
+    discovery_ = new DeviceDiscovery(w_, link_, strings_.sensor, *HidCtl_, *acquisition_, this);
+    acquisition_->setSelection([this] { return discovery_->selectedEntry(); });
+    connect(pipeline_, &ReadingPipeline::intervalCorrection, command_,
+            [this](quint8 interval, bool selfHeating) {
+                command_->InviaAlSensore(TwoByteCommand(interval, selfHeating));
+            });
     connect(w_.AdvGlowButton2, &QAbstractButton::clicked, this, &TMainForm::Informazioni2Click);
     w_.AdvGlowButton2->setEnabled(true);
 }
@@ -160,11 +148,27 @@ void TMainForm::wireSensorLink() {
 // The alarm dialog and the countdown are attached once the program has
 // created them; the evaluation waits for them.
 void TMainForm::wireAlarms() {
-    alarms_ = new AlarmLink(w_, sensor_, strings_, *settings_, store_, platform_, this);
-    pipeline_->consumers().ControllaAllarmi = [this] { alarms_->ControllaAllarmi(); };
-    units_->hooks().alarmUnitChange = [this](bool toF) { alarms_->unitChanged(toF); };
+    alarms_ = new AlarmLink(w_, link_.state(), strings_.alarms, store_, platform_, this);
+    w_.TextTrayTemp->setFallbackNotifications(platform_.notifications);
+    connect(&alarms_->evaluation(), &AlarmEvaluation::balloonWanted, w_.TextTrayTemp,
+            &TextTrayIcon::showBalloon);
+    connect(&link_, &SensorLink::unitChanged, alarms_,
+            [this](const UnitChange& change) { alarms_->unitChanged(change.toFahrenheit); });
     connect(w_.AdvBtnImpostazioni, &QAbstractButton::clicked, alarms_, &AlarmLink::openDialog);
     w_.AdvBtnImpostazioni->setEnabled(true);
+}
+
+void TMainForm::wireReadings() {
+    connect(&link_, &SensorLink::readingArrived, this, &TMainForm::handleReading);
+    connect(&link_, &SensorLink::modelShown, views_, &ReadingViews::showModel);
+}
+
+// The order of the steps is the program's promise: what a reading shows,
+// the sensor's own follow-up, then the alarms on what was shown.
+void TMainForm::handleReading(const SensorReading& reading) {
+    views_->show(reading);
+    pipeline_->finishReading(reading);
+    alarms_->ControllaAllarmi();
 }
 
 void TMainForm::setDeviceDialog(TDispInfoForm* dialog) {
@@ -199,7 +203,7 @@ void TMainForm::FormCreate() {
     WriteLog(QStringLiteral("win ") + systemVersion());
     UpdateStrings();
     w_.AdvToolBarPager1->setCurrentIndex(0);
-    sensor_.DispositivoCorrente = nullptr;
+    link_.state().DispositivoCorrente = nullptr;
     centreOnScreen();
     setInitialState();
     settings_->LeggiImpostazioni();
@@ -209,8 +213,8 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::setInitialState() {
-    sensor_.lettura.UnitaTemp = QStringLiteral("°C");
-    sensor_.PrimoDato = true;
+    link_.state().lettura.UnitaTemp = QStringLiteral("°C");
+    link_.state().PrimoDato = true;
     w_.AdvOfficeStatusBar1->setProgressMaximum(w_.TrackBarRitardo->value());
     acquisition_->TrackBarRitardoChange();
     w_.vrThermoMeterRH->setScale(0, 100);
@@ -303,18 +307,23 @@ void TMainForm::cmdLinguaChange(int index) {
     WriteLog(LanguageLogLine(language));
     lingua_.setActiveLanguage(language);
     chart_->AggiornaTitoloGrafico();
-    w_.vrThermoMeterTemp->setCaption(strings_.strsTemp);
-    w_.vrThermoMeterRH->setCaption(strings_.strsUmi);
+    w_.vrThermoMeterTemp->setCaption(strings_.display.strsTemp);
+    w_.vrThermoMeterRH->setCaption(strings_.display.strsUmi);
     // The tables carry the designed texts of labels that show values and
     // states; show the current ones again.
     w_.LblTemp->setText(values[0]);
     w_.LblRH->setText(values[1]);
     w_.LblDP->setText(values[2]);
     w_.LbLTP->setText(values[3]);
-    acquisition_->showStateTexts(language);
+    acquisition_->showStateTexts();
+    // A reading's hints follow at the next report.
+    if (!acquisition_->isAcquiring() && acquisition_->idleShown())
+        tray_->setHints(strings_.sensor.strsNoAcq, strings_.sensor.strsNoAcq);
+    else if (link_.state().PrimoDato)
+        tray_->showStartHints(language);
 }
 
 void TMainForm::ChkAutoUpdateClick() {
-    if (!settings_->LetturaImpostazioni())
-        store_.ScriviBool(QStringLiteral("AutoUpdate"), w_.ChkAutoUpdate->isChecked());
+    if (!store_.LetturaImpostazioni())
+        store_.ScriviBool(WindowKeys::AutoUpdate, w_.ChkAutoUpdate->isChecked());
 }

@@ -2,7 +2,7 @@
 
 #include "MainStrings.h"
 #include "mainwindow/MainWidgets.h"
-#include "monitor/sensor/SensorLinkState.h"
+#include "monitor/sensor/SensorLink.h"
 #include "platform/Platform.h"
 
 #include <QMainWindow>
@@ -20,6 +20,7 @@ class HistoryChart;
 class MainSettings;
 class MeasurementLog;
 class ReadingPipeline;
+class ReadingViews;
 class SensorCommand;
 class SettingsStore;
 class SiLang;
@@ -53,7 +54,8 @@ public:
     void EndSession();
 
     const MainWidgets& widgets() const { return w_; }
-    SensorLinkState& sensorLink() { return sensor_; }
+    SensorLinkState& sensorLink() { return link_.state(); }
+    SensorLink& link() { return link_; }
     const MainStrings& strings() const { return strings_; }
     MainSettings& settings() { return *settings_; }
     ReadingPipeline& pipeline() { return *pipeline_; }
@@ -79,6 +81,9 @@ private:
     void wireControls();
     void wireSensorLink();
     void wireAlarms();
+    void wireReadings();
+    // Every accepted reading, step by step.
+    void handleReading(const SensorReading& reading);
     void setInitialState();
     void centreOnScreen();
     bool FormCloseQuery();
@@ -94,10 +99,11 @@ private:
     GestioneLingua& lingua_;
     MainWidgets w_;
     MainStrings strings_;
-    SensorLinkState sensor_;
+    SensorLink link_;
     SiLang* siLang1_;
     MainSettings* settings_;
     ReadingPipeline* pipeline_;
+    ReadingViews* views_;
     TrayPresence* tray_;
     HelpActions* help_;
     MeasurementLog* log_;

@@ -1,6 +1,8 @@
+#include "common/text/TypingRules.h"
 #include "monitor/display/AxisLimitRules.h"
 #include "monitor/display/ChartTexts.h"
 #include "monitor/display/TimeWindow.h"
+#include "monitor/sensor/Reading.h"
 
 #include <QTest>
 

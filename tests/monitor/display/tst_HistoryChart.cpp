@@ -1,5 +1,7 @@
+#include "BuiltWindow.h"
 #include "FakeClock.h"
 #include "FakePrompts.h"
+#include "FakeShell.h"
 #include "common/lang/GestioneLingua.h"
 #include "common/lang/SiLang.h"
 #include "common/lang/TranslationTable.h"
@@ -7,12 +9,14 @@
 #include "common/settings/SettingsStore.h"
 #include "monitor/display/ChartMarksTip.h"
 #include "monitor/display/ChartTexts.h"
+#include "monitor/display/DisplaySettingsGroup.h"
+#include "monitor/display/DisplayStrings.h"
+#include "monitor/display/DisplayWidgets.h"
 #include "monitor/display/HistoryChart.h"
+#include "monitor/display/MeasurementLog.h"
 #include "monitor/display/TimeWindow.h"
+#include "monitor/display/TrayPresence.h"
 #include "monitor/sensor/SensorLinkState.h"
-#include "monitor/shell/MainStrings.h"
-#include "monitor/shell/mainwindow/MainWindowBuilder.h"
-#include "monitor/shell/settings/MainSettings.h"
 #include "platform/DataFolders.h"
 
 #include <QFile>
@@ -35,14 +39,18 @@ TranslationTable mainTable() {
 // The main window's chart page and chart with the room that runs them.
 struct ChartWindow {
     explicit ChartWindow(const QString& settingsFile)
-        : w(BuildMainWindow(&form, clock))
+        : window(clock)
+        , form(window.form)
+        , w(window.display())
         , store(settingsFile)
-        , settings(w, store)
-        , chart(w, sensor, strings, settings, store, prompts, clock, &form) {
+        , chart(w, sensor, strings, store, prompts, clock, &form)
+        , tray({&form, w.TextTrayTemp, w.TextTrayRH, w.CheckTempTrayIcon, w.CheckRHTrayIcon,
+                w.ChkAvviaRidotto, w.MostraFinestra1, w.NascondiFinestra1},
+               store)
+        , log(w, sensor, strings, prompts, shell, &form)
+        , settings(w, tray, log) {
         useLanguage(Language::Italian);
         sensor.lettura.UnitaTemp = QStringLiteral("°C");
-        chart.setColourDialog([this](const QColor&) { return colourAnswer; });
-        chart.setPreviewRunner([this](QPrintPreviewDialog& preview) { previewed(preview); });
     }
 
     void useLanguage(int language) {
@@ -50,31 +58,21 @@ struct ChartWindow {
         strings.UpdateStrings([&](const QString& id) { return table.message(id, language); });
     }
 
-    void previewed(QPrintPreviewDialog& preview) {
-        previewTitles.append(preview.windowTitle());
-        if (pdfPath.isEmpty())
-            return;
-        QPrinter pdf;
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(pdfPath);
-        pdf.setFullPage(true);
-        Q_EMIT preview.paintRequested(&pdf);
-    }
-
     std::optional<int> stored(const QString& name) const { return store.open()->readInt(name); }
 
     FakeClock clock;
     FakePrompts prompts;
-    QMainWindow form;
-    MainWidgets w;
+    FakeShell shell;
+    BuiltWindow window;
+    QMainWindow& form;
+    DisplayWidgets& w;
     SensorLinkState sensor;
-    MainStrings strings;
+    DisplayStrings strings;
     SettingsStore store;
-    MainSettings settings;
     HistoryChart chart;
-    QColor colourAnswer;
-    QStringList previewTitles;
-    QString pdfPath;
+    TrayPresence tray;
+    MeasurementLog log;
+    DisplaySettingsGroup settings;
 };
 
 void retype(QLineEdit* edit, const QString& text) {
@@ -200,8 +198,8 @@ void HistoryChartTest::verticalLimitsAsTyped() {
     QFETCH(QString, typed);
     QFETCH(QString, minimum);
     QFETCH(QString, maximum);
-    const MainWidgets& w = c_->w;
-    w.cmbGradi->setCurrentIndex(fahrenheit ? 1 : 0);
+    const DisplayWidgets& w = c_->w;
+    c_->sensor.lettura.UnitaTemp = fahrenheit ? QStringLiteral("°F") : QStringLiteral("°C");
     w.AsseVertAutomatico->click();
     QLineEdit* edit = intoMaximum ? w.AyMax : w.AyMin;
     retype(edit, typed);
@@ -213,7 +211,7 @@ void HistoryChartTest::verticalLimitsAsTyped() {
 }
 
 void HistoryChartTest::keyFiltersRefuseWhatIsNoNumber() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     w.AsseVertAutomatico->click();
     w.AsseOrizAutomatico->click();
     retype(w.AyMin, QStringLiteral("10.5"));
@@ -231,7 +229,7 @@ void HistoryChartTest::keyFiltersRefuseWhatIsNoNumber() {
 }
 
 void HistoryChartTest::newMinimumAboveTheAxisMovesTheMaximumFirst() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     w.AsseVertAutomatico->click();
     QCOMPARE(rangeOf(w.Grafico->yAxis), QCPRange(0, 60));
     retype(w.AyMin, QStringLiteral("80"));
@@ -254,7 +252,7 @@ void HistoryChartTest::lastSpanFollowsTheClock() {
     QFETCH(QString, amount);
     QFETCH(int, unit);
     QFETCH(double, seconds);
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     w.AsseOrizAutomatico->click();
     retype(w.AxValore, amount);
     w.AxValoreMisura->setCurrentIndex(unit);
@@ -275,7 +273,7 @@ void HistoryChartTest::lastSpanFollowsTheClock() {
 }
 
 void HistoryChartTest::percentWindowGrowsWithTheAcquisition() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     w.AsseOrizAutomatico->click();
     w.AsseOrizPerc->click();
     // Before any acquisition the window starts at the date-time origin.
@@ -283,7 +281,7 @@ void HistoryChartTest::percentWindowGrowsWithTheAcquisition() {
     QCOMPARE(rangeOf(w.Grafico->xAxis).upper, ChartKey(c_->clock.now()));
 
     const QDateTime started = c_->clock.now().addSecs(-600);
-    c_->chart.setAcquisitionStart([started] { return started; });
+    c_->sensor.InizioAcquisizione = started;
     retype(w.AxMax, QStringLiteral("50"));
     QCOMPARE(rangeOf(w.Grafico->xAxis).lower, ChartKey(started));
     QCOMPARE(rangeOf(w.Grafico->xAxis).upper, ChartKey(started) + 300);
@@ -294,9 +292,9 @@ void HistoryChartTest::percentWindowGrowsWithTheAcquisition() {
 }
 
 void HistoryChartTest::horizontalEditRulesFollowTheMode() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     const QDateTime started = c_->clock.now().addSecs(-1000);
-    c_->chart.setAcquisitionStart([started] { return started; });
+    c_->sensor.InizioAcquisizione = started;
     w.AsseOrizAutomatico->click();
     const QCPRange lastSeconds = rangeOf(w.Grafico->xAxis);
 
@@ -330,7 +328,7 @@ void HistoryChartTest::horizontalEditRulesFollowTheMode() {
 }
 
 void HistoryChartTest::axisTogglesGateTheirControls() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     const QList<QWidget*> horizontal{w.AxMin,          w.AxMax,        w.AxValore,
                                      w.AxValoreMisura, w.AsseOrizPerc, w.AsseOrizSec};
     c_->chart.runAxisToggles();
@@ -345,7 +343,7 @@ void HistoryChartTest::axisTogglesGateTheirControls() {
 }
 
 void HistoryChartTest::automaticAxesFollowTheShownDataUntilDragged() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     const double t0 = ChartKey(c_->clock.now());
     for (int i = 0; i <= 100; ++i) {
         w.Series1->addData(t0 + i, 20 + i / 10.0);
@@ -386,11 +384,18 @@ void HistoryChartTest::settingsReadAppliesTheChartValues() {
         key->writeInt(QStringLiteral("colore_temp"), 0x0066FF);
         key->writeBool(QStringLiteral("grafico_RH"), false);
     }
-    c_->settings.followUps().applyAxisLimits = [this] { c_->chart.applyAxisLimits(); };
-    c_->settings.followUps().runAxisToggles = [this] { c_->chart.runAxisToggles(); };
-    c_->settings.LeggiImpostazioni();
+    // As the window reads them: every value, then the limits, then the toggles.
+    {
+        c_->store.setLetturaImpostazioni(true);
+        auto key = c_->store.open();
+        for (const QString& name : c_->settings.names())
+            c_->settings.read(*key, name);
+        c_->chart.applyAxisLimits();
+        c_->chart.runAxisToggles();
+        c_->store.setLetturaImpostazioni(false);
+    }
 
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     QCOMPARE(w.AyMin->text(), QStringLiteral("70"));
     QCOMPARE(w.AyMax->text(), QStringLiteral("80"));
     QCOMPARE(rangeOf(w.Grafico->yAxis), QCPRange(70, 80));
@@ -426,7 +431,7 @@ void HistoryChartTest::titleFollowsTogglesAndLanguage() {
     QFETCH(bool, releaseTemperature);
     QFETCH(bool, releaseHumidity);
     QFETCH(QString, title);
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     c_->useLanguage(language);
     c_->chart.AggiornaTitoloGrafico();
     if (releaseTemperature)
@@ -439,7 +444,7 @@ void HistoryChartTest::titleFollowsTogglesAndLanguage() {
 }
 
 void HistoryChartTest::seriesColoursAreChosenAndStored() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     const auto swatches = w.ColorTemp->menu()
                               ->findChild<QWidget*>(QStringLiteral("palette"))
                               ->findChildren<QToolButton*>();
@@ -452,29 +457,29 @@ void HistoryChartTest::seriesColoursAreChosenAndStored() {
     QCOMPARE(w.Series1->pen().color(), QColor(0xFF6600));
     QCOMPARE(c_->stored(QStringLiteral("colore_temp")), 0x0066FF);
 
-    c_->colourAnswer = QColor(1, 2, 3);
+    c_->prompts.setColourAnswer(QColor(1, 2, 3));
     w.ColorRH->moreColorsAction()->trigger();
     QCOMPARE(w.ColorRH->color(), QColor(1, 2, 3));
     QCOMPARE(w.Series2->pen().color(), QColor(1, 2, 3));
     QCOMPARE(c_->stored(QStringLiteral("colore_RH")), 0x030201);
 
     // Cancelled: nothing changes.
-    c_->colourAnswer = QColor();
+    c_->prompts.setColourAnswer(QColor());
     w.ColorTemp->moreColorsAction()->trigger();
     QCOMPARE(w.ColorTemp->color(), QColor(0xFF6600));
     QCOMPARE(w.Series1->pen().color(), QColor(0xFF6600));
 
     // While the settings are read, a colour is applied but not written back.
-    c_->settings.setLetturaImpostazioni(true);
-    c_->colourAnswer = QColor(4, 5, 6);
+    c_->store.setLetturaImpostazioni(true);
+    c_->prompts.setColourAnswer(QColor(4, 5, 6));
     w.ColorRH->moreColorsAction()->trigger();
-    c_->settings.setLetturaImpostazioni(false);
+    c_->store.setLetturaImpostazioni(false);
     QCOMPARE(w.Series2->pen().color(), QColor(4, 5, 6));
     QCOMPARE(c_->stored(QStringLiteral("colore_RH")), 0x030201);
 }
 
 void HistoryChartTest::drawAllSwitchesSkippingOfHiddenPoints() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     QVERIFY(!w.Series1->adaptiveSampling() && !w.Series2->adaptiveSampling());
     w.DrawAll->click();
     QVERIFY(w.Series1->adaptiveSampling() && w.Series2->adaptiveSampling());
@@ -483,7 +488,7 @@ void HistoryChartTest::drawAllSwitchesSkippingOfHiddenPoints() {
 }
 
 void HistoryChartTest::svuotaEmptiesBothSeries() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     for (int i = 0; i < 10; ++i) {
         w.Series1->addData(i, 20);
         w.Series2->addData(i, 50);
@@ -495,7 +500,7 @@ void HistoryChartTest::svuotaEmptiesBothSeries() {
 }
 
 void HistoryChartTest::exportWritesABitmapOfTheChart() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     c_->form.show();
     for (int i = 0; i < 100; ++i) {
         w.Series1->addData(i, 20 + i % 7);
@@ -514,7 +519,7 @@ void HistoryChartTest::exportWritesABitmapOfTheChart() {
 }
 
 void HistoryChartTest::exportCancelledOrUnwritableWritesNothing() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     const int saved = int(logMessages().count(QStringLiteral("Save bmp")));
     w.AdvBtnEsporta->click();
     QVERIFY(c_->prompts.texts().filter(QStringLiteral("chart")).isEmpty());
@@ -530,7 +535,7 @@ void HistoryChartTest::exportCancelledOrUnwritableWritesNothing() {
 }
 
 void HistoryChartTest::temperaturePointsConvertAndBack() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     w.Series1->addData(100, 20);
     w.Series1->addData(101, 37);
     w.Series2->addData(100, 55);
@@ -577,12 +582,11 @@ void HistoryChartTest::axisLimitsConvertToWholeNumbers() {
     QFETCH(QString, maximum);
     QFETCH(QString, fahrenheitMinimum);
     QFETCH(QString, fahrenheitMaximum);
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     w.AyMin->setText(minimum);
     w.AyMax->setText(maximum);
 
     c_->sensor.lettura.UnitaTemp = QStringLiteral("°F");
-    w.cmbGradi->setCurrentIndex(1);
     c_->chart.convertAxisLimits(true);
     QCOMPARE(w.AyMin->text(), fahrenheitMinimum);
     QCOMPARE(w.AyMax->text(), fahrenheitMaximum);
@@ -590,7 +594,6 @@ void HistoryChartTest::axisLimitsConvertToWholeNumbers() {
     QCOMPARE(w.Label15->text(), QStringLiteral("°F"));
 
     c_->sensor.lettura.UnitaTemp = QStringLiteral("°C");
-    w.cmbGradi->setCurrentIndex(0);
     c_->chart.convertAxisLimits(false);
     QCOMPARE(w.AyMin->text(), minimum);
     QCOMPARE(w.AyMax->text(), maximum);
@@ -598,7 +601,7 @@ void HistoryChartTest::axisLimitsConvertToWholeNumbers() {
 }
 
 void HistoryChartTest::marksTipNamesThePointUnderTheMouse() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     c_->form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c_->form));
     const double t0 = ChartKey(c_->clock.now());
@@ -625,7 +628,7 @@ void HistoryChartTest::marksTipNamesThePointUnderTheMouse() {
 }
 
 void HistoryChartTest::fullScreenAndBack() {
-    const MainWidgets& w = c_->w;
+    const DisplayWidgets& w = c_->w;
     c_->form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&c_->form));
     QWidget* home = w.Grafico->parentWidget();
@@ -652,17 +655,19 @@ void HistoryChartTest::fullScreenAndBack() {
 void HistoryChartTest::printPreviewInTheActiveLanguage() {
     GestioneLingua lingua;
     new SiLang(&c_->form, mainTable(), &lingua);
-    c_->pdfPath = dir_.filePath(QStringLiteral("preview.pdf"));
+    const QString pdfPath = dir_.filePath(QStringLiteral("preview.pdf"));
+    c_->prompts.setPreviewFile(pdfPath);
     c_->w.Series1->addData(ChartKey(c_->clock.now()), 21);
     c_->w.AdvBtnStampa->click();
     lingua.setActiveLanguage(Language::English);
     c_->w.AdvBtnStampa->click();
     lingua.setActiveLanguage(Language::Spanish);
     c_->w.AdvBtnStampa->click();
-    QCOMPARE(c_->previewTitles, QStringList({QStringLiteral("Ventaro - Anteprima di Stampa"),
-                                             QStringLiteral("Ventaro - Print Preview"),
-                                             QStringLiteral("Ventaro - Vista preliminar")}));
-    QVERIFY(QFile(c_->pdfPath).size() > 0);
+    QCOMPARE(c_->prompts.previewTitles(),
+             QStringList({QStringLiteral("Ventaro - Anteprima di Stampa"),
+                          QStringLiteral("Ventaro - Print Preview"),
+                          QStringLiteral("Ventaro - Vista preliminar")}));
+    QVERIFY(QFile(pdfPath).size() > 0);
 }
 
 QTEST_MAIN(HistoryChartTest)

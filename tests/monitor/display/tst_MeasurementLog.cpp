@@ -1,3 +1,4 @@
+#include "BuiltWindow.h"
 #include "FakeClock.h"
 #include "FakePrompts.h"
 #include "FakeShell.h"
@@ -7,17 +8,15 @@
 #include "common/lang/TranslationTable.h"
 #include "common/log/DiagnosticLog.h"
 #include "common/settings/SettingsStore.h"
+#include "monitor/display/DisplayStrings.h"
+#include "monitor/display/DisplayWidgets.h"
 #include "monitor/display/MeasurementLog.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/sensor/SensorLinkState.h"
-#include "monitor/shell/MainStrings.h"
-#include "monitor/shell/mainwindow/MainWindowBuilder.h"
-#include "monitor/shell/settings/MainSettings.h"
 #include "platform/DataFolders.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +60,10 @@ public:
     QString openFileName(const QString& title, const QString& directory,
                          const QString& filter) override {
         return fake.openFileName(title, directory, filter);
+    }
+    QColor chooseColour(const QColor& current) override { return fake.chooseColour(current); }
+    void printPreview(QPrinter& printer, const QString& title, const PagePainter& paint) override {
+        fake.printPreview(printer, title, paint);
     }
 
     FakePrompts fake;
@@ -144,12 +147,11 @@ private:
     SettingsStore store_;
     std::unique_ptr<TestPrompts> prompts_;
     std::unique_ptr<GestioneLingua> lingua_;
-    std::unique_ptr<QMainWindow> window_;
-    MainWidgets w_;
+    std::unique_ptr<BuiltWindow> window_;
+    DisplayWidgets w_;
     SensorLinkState sensor_;
-    MainStrings strings_;
+    DisplayStrings strings_;
     SiLang* siLang_ = nullptr;
-    MainSettings* settings_ = nullptr;
     MeasurementLog* log_ = nullptr;
     std::unique_ptr<QTemporaryDir> dir_;
 
@@ -189,16 +191,14 @@ private Q_SLOTS:
     void init() {
         prompts_ = std::make_unique<TestPrompts>();
         lingua_ = std::make_unique<GestioneLingua>();
-        window_ = std::make_unique<QMainWindow>();
-        w_ = BuildMainWindow(window_.get(), clock_);
+        window_ = std::make_unique<BuiltWindow>(clock_);
+        w_ = window_->display();
         auto table = TranslationTable::fromFile(QStringLiteral(":/lang/TMainForm.json"));
         QVERIFY(table);
-        siLang_ = new SiLang(window_.get(), *table, lingua_.get());
-        settings_ = new MainSettings(w_, store_, window_.get());
+        siLang_ = new SiLang(&window_->form, *table, lingua_.get());
         sensor_ = SensorLinkState();
         sensor_.lettura.UnitaTemp = QStringLiteral("°C");
-        log_ =
-            new MeasurementLog(w_, sensor_, strings_, *settings_, *prompts_, shell_, window_.get());
+        log_ = new MeasurementLog(w_, sensor_, strings_, *prompts_, shell_, &window_->form);
         useLanguage(Language::Italian);
         shell_.opened.clear();
         dir_ = std::make_unique<QTemporaryDir>();
@@ -310,15 +310,15 @@ private Q_SLOTS:
 
     void theChosenAutosaveNameIsKeptOnlyInMemory() {
         const QString first = scratch(QStringLiteral("first.log"));
-        settings_->setCustomAutosaveFileName(first);
+        log_->setCustomAutosaveFileName(first);
         prompts_->fake.setNextFileName(scratch(QStringLiteral("chosen")));
         w_.AdvGlowButton1->click();
         QCOMPARE(prompts_->dialogs.last().fileName, first);
-        QCOMPARE(settings_->customAutosaveFileName(), scratch(QStringLiteral("chosen.txt")));
+        QCOMPARE(log_->customAutosaveFileName(), scratch(QStringLiteral("chosen.txt")));
         QVERIFY(QDir(dir_->path()).isEmpty());
 
         w_.AdvGlowButton1->click(); // cancelled
-        QCOMPARE(settings_->customAutosaveFileName(), scratch(QStringLiteral("chosen.txt")));
+        QCOMPARE(log_->customAutosaveFileName(), scratch(QStringLiteral("chosen.txt")));
     }
 
     void visualizzaOpensTheAutosaveFile_data() {
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QFETCH(QString, opened);
         const QString path =
             opened.startsWith('/') ? opened : DataFolders::commonDataDir() + opened;
-        settings_->setCustomAutosaveFileName(custom);
+        log_->setCustomAutosaveFileName(custom);
         log_->setSensorCode([sensorCode] { return sensorCode; });
         LogTail log;
         w_.AdvBtnVisualizzaStampa->click();
@@ -484,7 +484,7 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(scratch(QStringLiteral("locked")),
                                       QFile::ReadOwner | QFile::ExeOwner));
         const QString path = scratch(name);
-        settings_->setCustomAutosaveFileName(path);
+        log_->setCustomAutosaveFileName(path);
         switchAutoSaveOn();
         fillMemo(TwoLines);
         LogTail log;
@@ -505,7 +505,7 @@ private Q_SLOTS:
 
     void theNextTickTriesAgain() {
         const QString path = scratch(QStringLiteral("later/AutoSave.log"));
-        settings_->setCustomAutosaveFileName(path);
+        log_->setCustomAutosaveFileName(path);
         switchAutoSaveOn();
         fillMemo(TwoLines);
         QVERIFY(tick());
@@ -519,7 +519,7 @@ private Q_SLOTS:
 
     // A modal message box lets the timer tick on behind it.
     void failingTicksBehindAnOpenMessageAreOnlyLogged() {
-        settings_->setCustomAutosaveFileName(scratch(QStringLiteral("missing/AutoSave.log")));
+        log_->setCustomAutosaveFileName(scratch(QStringLiteral("missing/AutoSave.log")));
         switchAutoSaveOn();
         prompts_->duringMessage = [this] { QVERIFY(tick()); };
         LogTail log;

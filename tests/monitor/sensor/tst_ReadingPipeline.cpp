@@ -1,18 +1,16 @@
-#include "MonitorFixture.h"
-#include "common/widgets/OfficeStatusBar.h"
-#include "monitor/display/MeasurementMemo.h"
-#include "monitor/display/TextTrayIcon.h"
-#include "monitor/display/ThermometerGauge.h"
+#include "BuiltWindow.h"
+#include "FakeClock.h"
+#include "LogMessages.h"
+#include "common/log/DiagnosticLog.h"
 #include "monitor/sensor/ReadingPipeline.h"
+#include "monitor/sensor/SensorLink.h"
+#include "monitor/sensor/SensorWidgets.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
-#include <QLabel>
-#include <QSlider>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
-#include <qcustomplot.h>
+
+#include <memory>
 
 namespace {
 
@@ -31,9 +29,37 @@ Bytes report(quint16 temperature, quint16 humidity, quint8 interval = 2, quint8 
             selfHeat};
 }
 
-struct SentToSensor {
-    quint8 interval;
-    bool selfHeating;
+// The sensor room's pipeline on the controls the program builds; what it
+// announces is caught on the link.
+struct SensorRoom {
+    SensorRoom()
+        : window(clock)
+        , w(window.sensor())
+        , pipeline(w, link, clock)
+        , readings(&link, &SensorLink::readingArrived)
+        , corrections(&pipeline, &ReadingPipeline::intervalCorrection) {
+        link.state().lettura.UnitaTemp = QStringLiteral("°C");
+    }
+
+    void feed(const Bytes& bytes, int size = -1) {
+        pipeline.HidCtlDeviceData(nullptr, 0, bytes.constData(),
+                                  quint16(size < 0 ? bytes.size() : size));
+    }
+    // The reading last announced, handed back as the window does once the
+    // displays have shown it.
+    SensorReading finishLast() {
+        const auto reading = readings.last().at(0).value<SensorReading>();
+        pipeline.finishReading(reading);
+        return reading;
+    }
+
+    FakeClock clock;
+    BuiltWindow window;
+    SensorWidgets& w;
+    SensorLink link;
+    ReadingPipeline pipeline;
+    QSignalSpy readings;
+    QSignalSpy corrections;
 };
 
 } // namespace
@@ -41,71 +67,44 @@ struct SentToSensor {
 class tst_ReadingPipeline : public QObject {
     Q_OBJECT
 
-private:
-    std::unique_ptr<MonitorFixture> monitor_;
-    QList<SentToSensor> sent_;
-    int evaluations_ = 0;
-    int uploads_ = 0;
-    bool associated_ = false;
+    QTemporaryDir dir_;
+    FakeClock logClock_;
+    std::unique_ptr<SensorRoom> room_;
 
-    const MainWidgets& w() { return monitor_->w(); }
-    SensorLinkState& state() { return monitor_->form().sensorLink(); }
-    void feed(const Bytes& bytes) {
-        monitor_->form().HidCtlDeviceData(nullptr, 0, bytes.constData(), quint16(bytes.size()));
-    }
-    void useFahrenheit() {
-        // What the unit switch leaves behind.
-        w().cmbGradi->setCurrentIndex(1);
-        state().lettura.UnitaTemp = QStringLiteral("°F");
-    }
-    QStringList labels() {
-        return {w().LblTemp->text(), w().LblRH->text(), w().LblDP->text(), w().LbLTP->text()};
-    }
+    SensorWidgets& w() { return room_->w; }
+    SensorLinkState& state() { return room_->link.state(); }
 
 private Q_SLOTS:
-    void init() {
-        clearSettings();
-        monitor_ = std::make_unique<MonitorFixture>();
-        monitor_->start();
-        sent_.clear();
-        evaluations_ = uploads_ = 0;
-        associated_ = false;
-        auto& consumers = monitor_->form().pipeline().consumers();
-        consumers.InviaAlSensore = [this](quint8 interval, bool selfHeating) {
-            sent_.append({interval, selfHeating});
-        };
-        consumers.ControllaAllarmi = [this] { ++evaluations_; };
-        consumers.SensoreAssociato = [this] { return associated_; };
-        consumers.InviaDatiWeb = [this] { ++uploads_; };
+    void initTestCase() {
+        qRegisterMetaType<SensorReading>();
+        QVERIFY(dir_.isValid());
+        InitLog({QStringLiteral("[1] "), dir_.filePath(QStringLiteral("Ventaro.log")), &logClock_});
     }
-    void cleanup() { monitor_.reset(); }
+    void init() { room_ = std::make_unique<SensorRoom>(); }
+    void cleanup() { room_.reset(); }
 
-    void workedExampleInCelsius() {
-        LogTail log;
-        feed(WorkedExample);
-        const Lettura& r = state().lettura;
-        QCOMPARE(r.Temperatura, 25.0);
-        QCOMPARE(r.TemperaturaTesto, QStringLiteral("25.0"));
-        QCOMPARE(labels(), (QStringList{"25.0 °C", "50.0 %", "13.9 °C", "28.2 °C"}));
-        QCOMPARE(w().TextTrayTemp->text(), QStringLiteral("25"));
-        QCOMPARE(w().TextTrayRH->text(), QStringLiteral("50"));
-        QCOMPARE(w().TextTrayTemp->hint(), QStringLiteral("Temperatura Rilevata: 25.0 °C"));
-        QCOMPARE(w().TextTrayRH->hint(), QStringLiteral("Umidità Rilevata: 50.0%"));
-        QCOMPARE(w().AdvOfficeStatusBar1->progressMaximum(), 2);
-        QCOMPARE(w().AdvOfficeStatusBar1->progressPosition(), 0);
-        QCOMPARE(w().LogMemo->line(0), QStringLiteral("14/03/26 13:48:20; 25; 50"));
-        QCOMPARE(w().vrThermoMeterTemp->value(), 25.0);
-        QCOMPARE(w().vrThermoMeterRH->value(), 50.0);
-        QCOMPARE(log.messages(), QStringList{QStringLiteral("primodatoricevuto")});
-        QCOMPARE(evaluations_, 1);
+    void aReportIsAnnouncedAsOneReading() {
+        room_->feed(WorkedExample);
+        QCOMPARE(room_->readings.count(), 1);
+        const auto reading = room_->readings.at(0).at(0).value<SensorReading>();
+        QCOMPARE(reading.at, room_->clock.now());
+        QCOMPARE(reading.values.TemperaturaTesto, QStringLiteral("25.0"));
+        QCOMPARE(reading.values.UmiditaTesto, QStringLiteral("50.0"));
+        QCOMPARE(reading.values.UnitaTemp, QStringLiteral("°C"));
+        QCOMPARE(reading.report.interval, quint8(2));
+        QVERIFY(reading.first);
+        QVERIFY(reading.humidityModel);
+        QCOMPARE(state().lettura.Temperatura, 25.0);
     }
 
-    void workedExampleInFahrenheit() {
-        useFahrenheit();
-        feed(WorkedExample);
-        QCOMPARE(labels(), (QStringList{"77.0 °F", "50.0 %", "56.9 °F", "82.8 °F"}));
-        QCOMPARE(w().TextTrayTemp->hint(), QStringLiteral("Temperatura Rilevata: 77.0 °F"));
-        QCOMPARE(w().LogMemo->line(0), QStringLiteral("14/03/26 13:48:20; 77; 50"));
+    void theUnitSelectorChoosesTheDerivation() {
+        w().cmbGradi->blockSignals(true);
+        w().cmbGradi->setCurrentIndex(1);
+        state().lettura.UnitaTemp = QStringLiteral("°F");
+        room_->feed(WorkedExample);
+        const Lettura r = room_->readings.last().at(0).value<SensorReading>().values;
+        QCOMPARE((QStringList{r.TemperaturaTesto, r.PuntoRugiadaTesto, r.TempPercepitaTesto}),
+                 (QStringList{"77.0", "56.9", "82.8"}));
     }
 
     void theValidityWindowAppliesAfterCalibration_data() {
@@ -113,12 +112,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("calibration");
         QTest::addColumn<QString>("shown"); // empty: dropped
 
-        QTest::newRow("127.00") << quint16(0x319C) << 0 << QStringLiteral("127.0 °C");
+        QTest::newRow("127.00") << quint16(0x319C) << 0 << QStringLiteral("127.0");
         QTest::newRow("127.01") << quint16(0x319D) << 0 << QString();
-        QTest::newRow("127.01 - 0.1") << quint16(0x319D) << -1 << QStringLiteral("126.9 °C");
-        QTest::newRow("-39.00") << quint16(0xF0C4) << 0 << QStringLiteral("-39.0 °C");
+        QTest::newRow("127.01 - 0.1") << quint16(0x319D) << -1 << QStringLiteral("126.9");
+        QTest::newRow("-39.00") << quint16(0xF0C4) << 0 << QStringLiteral("-39.0");
         QTest::newRow("-39.01") << quint16(0xF0C3) << 0 << QString();
-        QTest::newRow("128.00 - 3.0") << quint16(0x3200) << -30 << QStringLiteral("125.0 °C");
+        QTest::newRow("128.00 - 3.0") << quint16(0x3200) << -30 << QStringLiteral("125.0");
         QTest::newRow("126.00 + 3.0") << quint16(0x3138) << 30 << QString();
     }
 
@@ -127,93 +126,14 @@ private Q_SLOTS:
         QFETCH(int, calibration);
         QFETCH(QString, shown);
         w().TrackBarCalib->setValue(calibration);
-        feed(report(temperature, 5000));
+        room_->feed(report(temperature, 5000));
         if (shown.isEmpty()) {
-            QCOMPARE(w().LblTemp->text(), QStringLiteral("- °C"));
-            QCOMPARE(w().LogMemo->lineCount(), 0);
-            QCOMPARE(w().TextTrayTemp->text(), QStringLiteral("OF"));
-            QCOMPARE(evaluations_, 0);
+            QCOMPARE(room_->readings.count(), 0);
             QVERIFY(state().PrimoDato);
         } else {
-            QCOMPARE(w().LblTemp->text(), shown);
-            QCOMPARE(evaluations_, 1);
+            QCOMPARE(room_->readings.count(), 1);
+            QCOMPARE(state().lettura.TemperaturaTesto, shown);
         }
-    }
-
-    void humidityIsLimited_data() {
-        QTest::addColumn<quint16>("humidity");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("icon");
-        QTest::newRow("100.01") << quint16(0x2711) << QStringLiteral("100.0 %")
-                                << QStringLiteral("100");
-        QTest::newRow("0.00") << quint16(0x0000) << QStringLiteral("0.1 %") << QStringLiteral("0");
-        QTest::newRow("0.10") << quint16(0x000A) << QStringLiteral("0.1 %") << QStringLiteral("0");
-        QTest::newRow("655.35") << quint16(0xFFFF) << QStringLiteral("100.0 %")
-                                << QStringLiteral("100");
-    }
-
-    void humidityIsLimited() {
-        QFETCH(quint16, humidity);
-        QFETCH(QString, shown);
-        QFETCH(QString, icon);
-        feed(report(2000, humidity));
-        QCOMPARE(w().LblRH->text(), shown);
-        QCOMPARE(w().TextTrayRH->text(), icon);
-    }
-
-    void derivedValues_data() {
-        QTest::addColumn<quint16>("temperature");
-        QTest::addColumn<quint16>("humidity");
-        QTest::addColumn<bool>("fahrenheit");
-        QTest::addColumn<QStringList>("shown");
-        QTest::newRow("100 % dew point") << quint16(2000) << quint16(10000) << false
-                                         << QStringList{"20.0 °C", "100.0 %", "20.0 °C", "27.4 °C"};
-        QTest::newRow("humidex below t") << quint16(2000) << quint16(3000) << false
-                                         << QStringList{"20.0 °C", "30.0 %", "1.9 °C", "20.0 °C"};
-        QTest::newRow("humidex 30/70") << quint16(3000) << quint16(7000) << false
-                                       << QStringList{"30.0 °C", "70.0 %", "23.9 °C", "40.9 °C"};
-        QTest::newRow("humidex 30/70 °F")
-            << quint16(3000) << quint16(7000) << true
-            << QStringList{"86.0 °F", "70.0 %", "75.1 °F", "105.6 °F"};
-        QTest::newRow("20/100 °F") << quint16(2000) << quint16(10000) << true
-                                   << QStringList{"68.0 °F", "100.0 %", "68.0 °F", "81.3 °F"};
-    }
-
-    void derivedValues() {
-        QFETCH(quint16, temperature);
-        QFETCH(quint16, humidity);
-        QFETCH(bool, fahrenheit);
-        QFETCH(QStringList, shown);
-        if (fahrenheit)
-            useFahrenheit();
-        feed(report(temperature, humidity));
-        QCOMPARE(labels(), shown);
-    }
-
-    void iconTextsRoundHalfToEven_data() {
-        QTest::addColumn<quint16>("temperature");
-        QTest::addColumn<QString>("icon");
-        QTest::newRow("22.5") << quint16(2250) << QStringLiteral("22");
-        QTest::newRow("23.5") << quint16(2350) << QStringLiteral("24");
-        QTest::newRow("-2.5") << quint16(-250) << QStringLiteral("-2");
-        QTest::newRow("21.51") << quint16(2151) << QStringLiteral("22");
-    }
-
-    void iconTextsRoundHalfToEven() {
-        QFETCH(quint16, temperature);
-        QFETCH(QString, icon);
-        feed(report(temperature, 5000));
-        QCOMPARE(w().TextTrayTemp->text(), icon);
-    }
-
-    void memoLineFollowsTheModel() {
-        state().ModelloRH = false;
-        feed(report(2187, 5500));
-        QCOMPARE(w().LogMemo->line(0), QStringLiteral("14/03/26 13:48:20; 21.87"));
-        state().ModelloRH = true;
-        monitor_->clock.advance(1000);
-        feed(report(2187, 5500));
-        QCOMPARE(w().LogMemo->line(1), QStringLiteral("14/03/26 13:48:21; 21.87; 55"));
     }
 
     void shortReportsAreDroppedWhole_data() {
@@ -232,51 +152,58 @@ private Q_SLOTS:
         w().PanelAttesa->show();
         Bytes bytes = report(2500, 5000);
         bytes.resize(13);
-        monitor_->form().HidCtlDeviceData(nullptr, 0, bytes.constData(), quint16(size));
+        room_->feed(bytes, size);
         QCOMPARE(state().LettureDaIgnorare, 1);
         QVERIFY(!w().PanelAttesa->isHidden());
-        QCOMPARE(w().LogMemo->lineCount(), 0);
-        QVERIFY(state().PrimoDato);
+        QCOMPARE(room_->readings.count(), 0);
     }
 
     void oneReportIsIgnoredAfterASettingsWrite() {
         state().LettureDaIgnorare = 1;
         w().PanelAttesa->show();
-        feed(WorkedExample);
+        room_->feed(WorkedExample);
         QCOMPARE(state().LettureDaIgnorare, 0);
         QVERIFY(!w().PanelAttesa->isHidden());
-        QCOMPARE(w().LogMemo->lineCount(), 0);
-        QVERIFY(state().PrimoDato);
-        feed(WorkedExample);
+        QCOMPARE(room_->readings.count(), 0);
+        room_->feed(WorkedExample);
         QVERIFY(w().PanelAttesa->isHidden());
-        QCOMPARE(w().LogMemo->lineCount(), 1);
+        QCOMPARE(room_->readings.count(), 1);
+    }
+
+    void finishingRestartsTheProgress() {
+        w().AdvOfficeStatusBar1->setProgressPosition(1);
+        room_->feed(report(2500, 5000, 5));
+        room_->finishLast();
+        QCOMPARE(w().AdvOfficeStatusBar1->progressMaximum(), 5);
+        QCOMPARE(w().AdvOfficeStatusBar1->progressPosition(), 0);
     }
 
     void theFirstReportSynchronisesTheSensor() {
         w().TrackBarRitardo->setValue(2);
         w().ChkSelfHeat->setChecked(true);
-        LogTail log;
-        feed(report(2500, 5000, 5, 0));
-        QCOMPARE(sent_.size(), 1);
-        QCOMPARE(sent_[0].interval, quint8(2));
-        QVERIFY(sent_[0].selfHeating);
+        const qint64 logStart = QFile(LogFilePath()).size();
+        room_->feed(report(2500, 5000, 5, 0));
+        room_->finishLast();
+        QCOMPARE(room_->corrections.count(), 1);
+        QCOMPARE(room_->corrections.at(0).at(0).value<quint8>(), quint8(2));
+        QVERIFY(room_->corrections.at(0).at(1).toBool());
         QVERIFY(!w().ChkSelfHeat->isChecked());
         QVERIFY(!state().PrimoDato);
-        QCOMPARE(w().vrThermoMeterTemp->peakMinimum(), 25.0);
-        QCOMPARE(w().vrThermoMeterTemp->peakMaximum(), 25.0);
-        QCOMPARE(w().vrThermoMeterRH->peakMinimum(), 50.0);
-        QCOMPARE(w().vrThermoMeterRH->peakMaximum(), 50.0);
-        feed(report(2600, 4000, 5, 1));
-        QCOMPARE(sent_.size(), 1);
+
+        room_->feed(report(2600, 4000, 5, 1));
+        QVERIFY(!room_->readings.last().at(0).value<SensorReading>().first);
+        room_->finishLast();
+        QCOMPARE(room_->corrections.count(), 1);
         QVERIFY(!w().ChkSelfHeat->isChecked());
-        QCOMPARE(w().vrThermoMeterTemp->peakMaximum(), 26.0);
-        QCOMPARE(w().vrThermoMeterRH->peakMinimum(), 40.0);
-        QCOMPARE(log.messages(), QStringList{QStringLiteral("primodatoricevuto")});
+        QCOMPARE(LogMessages(LogFilePath(), logStart),
+                 QStringList{QStringLiteral("primodatoricevuto")});
     }
 
     void aMatchingIntervalNeedsNoWrite() {
-        feed(report(2500, 5000, 2, 1));
-        QVERIFY(sent_.isEmpty());
+        w().TrackBarRitardo->setValue(2);
+        room_->feed(report(2500, 5000, 2, 1));
+        room_->finishLast();
+        QCOMPARE(room_->corrections.count(), 0);
         QVERIFY(w().ChkSelfHeat->isChecked());
     }
 
@@ -293,45 +220,11 @@ private Q_SLOTS:
         state().VersioneDispositivo = version;
         Bytes bytes = report(2500, 5000);
         bytes << 0 << 1 << 0 << 0 << 1;
-        feed(bytes);
+        room_->feed(bytes);
+        room_->finishLast();
         QCOMPARE(w().CheckBTon->isChecked(), followed);
         QVERIFY(!w().CheckBTrilevabile->isChecked());
         QCOMPARE(w().CheckRicaricaON->isChecked(), followed);
-    }
-
-    void theTemperatureScaleOnlyGrows() {
-        feed(report(7000, 5000));
-        QCOMPARE(w().vrThermoMeterTemp->maximum(), 75.0);
-        QCOMPARE(w().vrThermoMeterTemp->minimum(), 0.0);
-        feed(report(quint16(-1000), 5000));
-        QCOMPARE(w().vrThermoMeterTemp->minimum(), -15.0);
-        QCOMPARE(w().vrThermoMeterTemp->maximum(), 75.0);
-        QCOMPARE(w().vrThermoMeterRH->maximum(), 100.0);
-    }
-
-    void chartPointsOnlyWhileTheChartIsOn() {
-        w().Abilitato2->setChecked(false);
-        feed(WorkedExample);
-        QCOMPARE(w().Series1->dataCount(), 0);
-        w().Abilitato2->setChecked(true);
-        feed(WorkedExample);
-        QCOMPARE(w().Series1->dataCount(), 1);
-        QCOMPARE(w().Series2->dataCount(), 1);
-        QCOMPARE(w().Series1->data()->begin()->value, 25.0);
-        QCOMPARE(w().Series2->data()->begin()->value, 50.0);
-        QCOMPARE(w().Series1->data()->begin()->key,
-                 QCPAxisTickerDateTime::dateTimeToKey(monitor_->clock.now()));
-    }
-
-    void uploadsOnlyAnAssociatedSensorsReadings() {
-        feed(WorkedExample);
-        w().chkSendWeb->setChecked(true);
-        feed(WorkedExample);
-        QCOMPARE(uploads_, 0);
-        associated_ = true;
-        feed(WorkedExample);
-        QCOMPARE(uploads_, 1);
-        QCOMPARE(evaluations_, 3);
     }
 };
 

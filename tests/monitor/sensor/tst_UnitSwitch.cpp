@@ -1,110 +1,49 @@
-#include "MonitorFixture.h"
-#include "monitor/display/TextTrayIcon.h"
-#include "monitor/display/ThermometerGauge.h"
+#include "BuiltWindow.h"
+#include "FakeClock.h"
+#include "monitor/sensor/SensorLink.h"
+#include "monitor/sensor/SensorWidgets.h"
+#include "monitor/sensor/UnitSwitch.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
-#include <qcustomplot.h>
-
-namespace {
-
-// 20.00 °C, 50.00 %, interval 2.
-const QList<quint8> Report{0x07, 0xD0, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00};
-
-} // namespace
 
 class tst_UnitSwitch : public QObject {
     Q_OBJECT
 
-private:
-    std::unique_ptr<MonitorFixture> monitor_;
-
-    const MainWidgets& w() { return monitor_->w(); }
-    const Lettura& reading() { return monitor_->form().sensorLink().lettura; }
-    void feedWhileAcquiring() {
-        w().RDbutton->setText(QStringLiteral("Stop"));
-        monitor_->form().HidCtlDeviceData(nullptr, 0, Report.constData(), quint16(Report.size()));
-    }
-
 private Q_SLOTS:
-    void init() {
-        clearSettings();
-        monitor_ = std::make_unique<MonitorFixture>();
-        monitor_->start();
-        w().Abilitato2->setChecked(true);
-    }
-    void cleanup() { monitor_.reset(); }
+    void initTestCase() { qRegisterMetaType<UnitChange>(); }
 
-    void switchingToFahrenheitAndBack() {
-        feedWhileAcquiring();
-        const QString perceived = w().LbLTP->text();
-        w().cmbGradi->setCurrentIndex(1);
-        QCOMPARE(reading().UnitaTemp, QStringLiteral("°F"));
-        QCOMPARE(w().LblTemp->text(), QStringLiteral("68.0 °F"));
-        QVERIFY(w().LblDP->text().endsWith(QStringLiteral(" °F")));
-        QCOMPARE(w().LbLTP->text(), perceived);
-        QCOMPARE(w().TextTrayTemp->text(), QStringLiteral("68"));
-        QCOMPARE(w().TextTrayTemp->hint(), QStringLiteral("Temperatura Rilevata: 68.0 °F"));
-        QCOMPARE(w().vrThermoMeterTemp->minimum(), 30.0);
-        QCOMPARE(w().vrThermoMeterTemp->maximum(), 140.0);
-        QCOMPARE(w().vrThermoMeterTemp->value(), 68.0);
-        QCOMPARE(w().vrThermoMeterTemp->peakMaximum(), 68.0);
-        QCOMPARE(w().AyMin->text(), QStringLiteral("32"));
-        QCOMPARE(w().AyMax->text(), QStringLiteral("140"));
-        QCOMPARE(w().Series1->data()->begin()->value, 68.0);
-        QCOMPARE(w().Series2->data()->begin()->value, 50.0);
-        QCOMPARE(reading().TemperaturaTesto, QStringLiteral("68.0"));
-        QCOMPARE(reading().UmiditaTesto, QStringLiteral("50.0"));
+    // The link announces the switch with the reading as it stood, then the
+    // reading itself moves to the new unit.
+    void aSwitchIsAnnouncedThenTheReadingConverted() {
+        FakeClock clock;
+        BuiltWindow window(clock);
+        SensorWidgets& w = window.sensor();
+        SensorLink link;
+        UnitSwitch units(w, link);
+        Lettura& reading = link.state().lettura;
+        reading = MakeReading({20, 50, 2}, 0, false, QStringLiteral("°C")).value();
+        QSignalSpy changes(&link, &SensorLink::unitChanged);
+        w.RDbutton->setText(QStringLiteral("Stop"));
 
-        w().cmbGradi->setCurrentIndex(0);
-        QCOMPARE(w().LblTemp->text(), QStringLiteral("20.0 °C"));
-        QCOMPARE(w().TextTrayTemp->text(), QStringLiteral("20"));
-        QCOMPARE(w().vrThermoMeterTemp->maximum(), 60.0);
-        QCOMPARE(w().AyMin->text(), QStringLiteral("0"));
-        QCOMPARE(w().AyMax->text(), QStringLiteral("60"));
-        QCOMPARE(w().Series1->data()->begin()->value, 20.0);
-        QCOMPARE(reading().Temperatura, 20.0);
-    }
+        w.cmbGradi->setCurrentIndex(1);
+        QCOMPARE(changes.count(), 1);
+        const auto change = changes.at(0).at(0).value<UnitChange>();
+        QVERIFY(change.toFahrenheit);
+        QVERIFY(change.acquiring);
+        QCOMPARE(change.before.Temperatura, 20.0);
+        QCOMPARE(change.before.UnitaTemp, QStringLiteral("°F"));
+        QCOMPARE(reading.Temperatura, 68.0);
+        QCOMPARE(reading.TemperaturaTesto, QStringLiteral("68.0"));
+        QCOMPARE(reading.UmiditaTesto, QStringLiteral("50.0"));
 
-    void whileStoppedTheLabelsShowNoValue() {
-        w().cmbGradi->setCurrentIndex(1);
-        QCOMPARE(w().LblTemp->text(), QStringLiteral("- °F"));
-        QCOMPARE(w().LblDP->text(), QStringLiteral("- °F"));
-        QCOMPARE(w().vrThermoMeterTemp->value(), 32.0);
-        QCOMPARE(w().TextTrayTemp->text(), QStringLiteral("32"));
-    }
-
-    void axisLimitsRoundToWholeNumbers_data() {
-        QTest::addColumn<QString>("limit");
-        QTest::addColumn<QString>("fahrenheit");
-        QTest::newRow("37") << QStringLiteral("37") << QStringLiteral("99");
-        QTest::newRow("36") << QStringLiteral("36") << QStringLiteral("97");
-    }
-
-    void axisLimitsRoundToWholeNumbers() {
-        QFETCH(QString, limit);
-        QFETCH(QString, fahrenheit);
-        w().AyMax->setText(limit);
-        w().cmbGradi->setCurrentIndex(1);
-        QCOMPARE(w().AyMax->text(), fahrenheit);
-        w().cmbGradi->setCurrentIndex(0);
-        QCOMPARE(w().AyMax->text(), limit);
-    }
-
-    void aStoredFahrenheitUnitSwitchesAtStart() {
-        monitor_.reset();
-        storeSetting(QStringLiteral("unita_misura"), QStringLiteral("F"));
-        storeSetting(QStringLiteral("AsseV_max"), QStringLiteral("100"));
-        monitor_ = std::make_unique<MonitorFixture>();
-        monitor_->start();
-        QCOMPARE(reading().UnitaTemp, QStringLiteral("°F"));
-        QCOMPARE(w().vrThermoMeterTemp->maximum(), 140.0);
-        // The stored limits are read after the unit and replace the converted ones.
-        QCOMPARE(w().AyMax->text(), QStringLiteral("100"));
+        w.RDbutton->setText(QStringLiteral("Start"));
+        w.cmbGradi->setCurrentIndex(0);
+        const auto back = changes.at(1).at(0).value<UnitChange>();
+        QVERIFY(!back.toFahrenheit);
+        QVERIFY(!back.acquiring);
+        QCOMPARE(reading.Temperatura, 20.0);
+        QCOMPARE(reading.UnitaTemp, QStringLiteral("°C"));
     }
 };
 

@@ -1,8 +1,6 @@
 #include "AlarmDialogStrings.h"
 
-#define VENTARO_LOOKUP(id) id = lookup(QStringLiteral(#id))
-
-void AlarmDialogStrings::UpdateStrings(const std::function<QString(const QString&)>& lookup) {
+void AlarmDialogStrings::UpdateStrings(const TextLookup& lookup) {
     VENTARO_LOOKUP(strsNoValidEmail2);
     VENTARO_LOOKUP(strsNoValidEmail);
     VENTARO_LOOKUP(sNoValidServer);
@@ -15,5 +13,3 @@ void AlarmDialogStrings::UpdateStrings(const std::function<QString(const QString
     VENTARO_LOOKUP(sCaratteri);
     VENTARO_LOOKUP(strsLimiteTemp);
 }
-
-#undef VENTARO_LOOKUP

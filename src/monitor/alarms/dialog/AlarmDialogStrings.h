@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "common/lang/TextLookup.h"
 
-#include <functional>
+#include <QString>
 
 // The alarm dialog's message texts in the active language, copied from its
 // translation table at creation and after every language switch.
@@ -20,5 +20,5 @@ struct AlarmDialogStrings {
     QString strsLimiteTemp;
 
     // Fills every text through lookup(identifier).
-    void UpdateStrings(const std::function<QString(const QString&)>& lookup);
+    void UpdateStrings(const TextLookup& lookup);
 };

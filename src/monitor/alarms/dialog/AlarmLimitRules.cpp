@@ -1,6 +1,6 @@
 #include "AlarmLimitRules.h"
 
-#include "monitor/display/AxisLimitRules.h"
+#include "common/text/TypingRules.h"
 
 #include <cmath>
 

@@ -2,6 +2,7 @@
 
 #include "AlarmDialogWidgets.h"
 #include "AlarmTextRules.h"
+#include "monitor/alarms/AlarmToggleGroup.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void WritePassword(SettingsStore::Key& key, const QString& name, const QLineEdit
 }
 
 void WriteSwitches(SettingsStore::Key& key, const AlarmDialogWidgets& w) {
-    key.writeBool(QStringLiteral("popup"), w.chkPopUp->isChecked());
+    key.writeBool(AlarmKeys::Popup, w.chkPopUp->isChecked());
     key.writeBool(QStringLiteral("Allarme_sms"), w.chkSMS->isChecked());
     key.writeBool(QStringLiteral("Allarme_email"), w.CheckAllarme->isChecked());
     key.writeBool(QStringLiteral("Allarme_email_OK"), w.ChkEmailOK->isChecked());
@@ -175,7 +176,7 @@ void AlarmSettingsGroup::Write(SettingsStore::Key& key, const AlarmDialogWidgets
 bool AlarmSettingsGroup::Read(SettingsStore::Key& key, const AlarmDialogWidgets& w) {
     ReadEmail(key, w);
     ReadSms(key, w);
-    const auto popup = key.readBool(QStringLiteral("popup"));
+    const auto popup = key.readBool(AlarmKeys::Popup);
     if (popup)
         w.chkPopUp->setChecked(*popup);
     ReadSwitches(key, w);

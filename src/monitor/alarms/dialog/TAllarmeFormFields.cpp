@@ -6,8 +6,9 @@
 #include "FocusExit.h"
 #include "WaitIntervalRules.h"
 #include "common/log/DiagnosticLog.h"
-#include "monitor/display/AxisLimitRules.h"
-#include "monitor/display/EditKeyFilter.h"
+#include "common/text/TypingRules.h"
+#include "common/widgets/EditKeyFilter.h"
+#include "monitor/sensor/Reading.h"
 
 #include <QScopedValueRollback>
 #include <QSignalBlocker>

@@ -3,9 +3,9 @@
 #include "LongTimer.h"
 #include "RegularEmailSchedule.h"
 #include "common/log/DiagnosticLog.h"
+#include "monitor/alarms/AlarmStrings.h"
+#include "monitor/alarms/AlarmToggles.h"
 #include "monitor/sensor/SensorLinkState.h"
-#include "monitor/shell/MainStrings.h"
-#include "monitor/shell/mainwindow/MainWidgets.h"
 #include "platform/Clock.h"
 
 #include <QToolButton>
@@ -22,8 +22,8 @@ bool outside(double value, double minimum, double maximum) {
 
 } // namespace
 
-AlarmEvaluation::AlarmEvaluation(const MainWidgets& widgets, const SensorLinkState& sensor,
-                                 const MainStrings& strings, const Clock& clock, QObject* parent)
+AlarmEvaluation::AlarmEvaluation(const AlarmToggles& widgets, const SensorLinkState& sensor,
+                                 const AlarmStrings& strings, const Clock& clock, QObject* parent)
     : QObject(parent)
     , w_(widgets)
     , sensor_(sensor)
@@ -97,9 +97,8 @@ void AlarmEvaluation::showAlarmBalloon(const AlarmSettingsNow& settings, const Q
         fuoriLimiteTemp_, fuoriLimiteUmi_, balloonStrings(),
         {reading.TemperaturaTesto, reading.UmiditaTesto, reading.UnitaTemp, settings.LimiteTempMin,
          settings.LimiteTempMax, settings.LimiteRHMin, settings.LimiteRHMax});
-    if (actions_.showBalloon)
-        actions_.showBalloon(balloon.title,
-                             balloon.message.isEmpty() ? balloon.message : balloon.message + notes);
+    Q_EMIT balloonWanted(balloon.title,
+                         balloon.message.isEmpty() ? balloon.message : balloon.message + notes);
 }
 
 // Deliberately blind to the alarm state: a start temperature below the upper
@@ -119,8 +118,8 @@ void AlarmEvaluation::sendReturnEmail(const AlarmSettingsNow& settings, bool cha
     azioniEseguite_ = true;
     // The note only tells of an e-mail that really went on its way.
     const QString note = started ? NoteBreak + strings_.strsEmailInviata : QString();
-    if (w_.MostraPopUp->isChecked() && actions_.showBalloon)
-        actions_.showBalloon(QString(), strings_.strsValoriRange + note);
+    if (w_.MostraPopUp->isChecked())
+        Q_EMIT balloonWanted(QString(), strings_.strsValoriRange + note);
 }
 
 void AlarmEvaluation::openCountdown(const AlarmSettingsNow& settings) {

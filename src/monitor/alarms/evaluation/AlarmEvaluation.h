@@ -9,8 +9,8 @@
 
 class Clock;
 class LongTimer;
-struct MainStrings;
-struct MainWidgets;
+struct AlarmStrings;
+struct AlarmToggles;
 struct SensorLinkState;
 
 // What the evaluation reads from the alarm dialog at each reading.
@@ -47,7 +47,6 @@ struct AlarmActions {
     std::function<bool()> countdownOpen;
     // Shows the shutdown countdown and returns when it closes.
     std::function<void()> showCountdown;
-    std::function<void(const QString& title, const QString& message)> showBalloon;
 };
 
 // Checks every accepted reading against the alarm limits and runs the
@@ -57,8 +56,8 @@ class AlarmEvaluation : public QObject {
     Q_OBJECT
 
 public:
-    AlarmEvaluation(const MainWidgets& widgets, const SensorLinkState& sensor,
-                    const MainStrings& strings, const Clock& clock, QObject* parent = nullptr);
+    AlarmEvaluation(const AlarmToggles& widgets, const SensorLinkState& sensor,
+                    const AlarmStrings& strings, const Clock& clock, QObject* parent = nullptr);
 
     AlarmActions& actions() { return actions_; }
 
@@ -79,6 +78,8 @@ public:
 Q_SIGNALS:
     // A schedule text that is not a time or a whole number; the window shows it.
     void conversionError(const QString& text);
+    // A balloon for the temperature icon, or a desktop notification.
+    void balloonWanted(const QString& title, const QString& message);
 
 private:
     void runArmedActions(const AlarmSettingsNow& settings);
@@ -92,9 +93,9 @@ private:
     AlarmBalloonStrings balloonStrings() const;
     LongTimer& regularTimer() const;
 
-    const MainWidgets& w_;
+    const AlarmToggles& w_;
     const SensorLinkState& sensor_;
-    const MainStrings& strings_;
+    const AlarmStrings& strings_;
     const Clock& clock_;
     AlarmActions actions_;
 

@@ -2,11 +2,11 @@
 
 #include "InviaEmailThread.h"
 #include "common/log/DiagnosticLog.h"
+#include "monitor/alarms/AlarmStrings.h"
 #include "monitor/sensor/Reading.h"
-#include "monitor/shell/MainStrings.h"
 
 EmailDispatch::EmailDispatch(std::function<std::optional<MailJob>()> prepare, StatusView view,
-                             const Lettura& lettura, const MainStrings& strings, QObject* parent)
+                             const Lettura& lettura, const AlarmStrings& strings, QObject* parent)
     : QObject(parent)
     , prepare_(std::move(prepare))
     , view_(std::move(view))

@@ -8,7 +8,7 @@
 #include <optional>
 
 struct Lettura;
-struct MainStrings;
+struct AlarmStrings;
 
 // Starts the alarm, return, regular and test e-mails one at a time: a request
 // made while a send runs waits for it and then goes out, so two sends never
@@ -27,7 +27,7 @@ public:
     // prepare gives the job to send now, or nothing when the e-mail cannot
     // be prepared (it has said why).
     EmailDispatch(std::function<std::optional<MailJob>()> prepare, StatusView view,
-                  const Lettura& lettura, const MainStrings& strings, QObject* parent = nullptr);
+                  const Lettura& lettura, const AlarmStrings& strings, QObject* parent = nullptr);
 
     // False when the e-mail could not be prepared; a request that has to
     // wait for the running send counts as on its way.
@@ -45,7 +45,7 @@ private:
     std::function<std::optional<MailJob>()> prepare_;
     StatusView view_;
     const Lettura& lettura_;
-    const MainStrings& strings_;
+    const AlarmStrings& strings_;
     bool inCorso_ = false;
     int waiting_ = 0;
 };

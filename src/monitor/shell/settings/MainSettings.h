@@ -1,62 +1,55 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-
+#include "WindowSettingsGroup.h"
 #include "common/settings/SettingsStore.h"
+#include "monitor/alarms/AlarmToggleGroup.h"
+#include "monitor/display/DisplaySettingsGroup.h"
+#include "monitor/sensor/SensorSettingsGroup.h"
 
-#include <functional>
+#include <QObject>
+#include <QStringList>
 
+#include <array>
+
+class HistoryChart;
+class MeasurementLog;
+class TrayPresence;
 struct MainWidgets;
 
 // The main window's preferences: read once into the controls while the
-// window is created, written back all together at close, and the switches
-// that store themselves when clicked. The controls are the working copy.
+// window is created, written back all together at close. Each room's group
+// reads and writes its own values; the order across rooms is kept here. The
+// controls are the working copy.
 class MainSettings : public QObject {
     Q_OBJECT
 
 public:
-    // What the read hands on to other rooms once the values are in place,
-    // in this order; each runs only when set.
-    struct FollowUps {
-        std::function<void()> startCloudLogin;
-        std::function<void()> applyIconToggles;
-        std::function<void()> applyAxisLimits;
-        std::function<void()> runAxisToggles;
-        std::function<void()> runAutosaveActions;
-    };
+    // Once the values are in place, the read hands on to the icons, the
+    // chart and the measurement log.
+    MainSettings(const MainWidgets& widgets, SettingsStore& store, TrayPresence& tray,
+                 HistoryChart& chart, MeasurementLog& log, QObject* parent = nullptr);
 
-    MainSettings(const MainWidgets& widgets, const SettingsStore& store, QObject* parent = nullptr);
-
-    FollowUps& followUps() { return followUps_; }
-
-    // True while a full read or save runs: controls set from the store must
-    // not write themselves back.
-    bool LetturaImpostazioni() const { return reading_; }
-    void setLetturaImpostazioni(bool reading) { reading_ = reading; }
-
-    // The wish for the humidity icon, applied when a humidity sensor arrives.
-    bool IconaRHVoluta() const { return iconaRHVoluta_; }
-    QString customAutosaveFileName() const { return customAutosaveFileName_; }
-    void setCustomAutosaveFileName(const QString& name) { customAutosaveFileName_ = name; }
+    // The order in which the values are read, and written.
+    static const QStringList& readOrder();
+    static const QStringList& writeOrder();
+    // Every value the rooms' groups declare.
+    QStringList declaredNames() const;
 
     // The few values the start-up needs before the window is created.
     void readStartupValues();
     void LeggiImpostazioni();
     void SalvaImpostazioni();
 
-    // Stores a switch's state when the user clicks it.
-    void storeOnClick(QObject* button, const QString& name);
-
 private:
-    void readValues(SettingsStore::Key& key);
-    void readUnit(SettingsStore::Key& key);
-    void writeValues(SettingsStore::Key& key);
+    std::array<const SettingsGroup*, 4> groups() const;
+    const SettingsGroup& groupOf(const QString& name) const;
 
-    const MainWidgets& w_;
-    const SettingsStore& store_;
-    FollowUps followUps_;
-    bool reading_ = false;
-    bool iconaRHVoluta_ = true;
-    QString customAutosaveFileName_;
+    SettingsStore& store_;
+    TrayPresence& tray_;
+    HistoryChart& chart_;
+    MeasurementLog& log_;
+    SensorSettingsGroup sensor_;
+    DisplaySettingsGroup display_;
+    AlarmToggleGroup alarms_;
+    WindowSettingsGroup window_;
 };

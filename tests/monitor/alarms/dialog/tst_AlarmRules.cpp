@@ -2,7 +2,7 @@
 #include "monitor/alarms/dialog/AlarmTextRules.h"
 #include "monitor/alarms/dialog/EmailPreparata.h"
 #include "monitor/alarms/dialog/WaitIntervalRules.h"
-#include "monitor/display/AxisLimitRules.h"
+#include "monitor/sensor/Reading.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 #include "FakeClock.h"
 #include "common/log/DiagnosticLog.h"
+#include "monitor/alarms/AlarmStrings.h"
+#include "monitor/alarms/AlarmToggles.h"
 #include "monitor/alarms/evaluation/AlarmEvaluation.h"
 #include "monitor/alarms/evaluation/LongTimer.h"
 #include "monitor/sensor/SensorLinkState.h"
-#include "monitor/shell/MainStrings.h"
-#include "monitor/shell/mainwindow/MainWidgets.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,9 +27,9 @@ struct Rig {
     QToolButton popupToggle;
     LongTimer waitTimer;
     LongTimer regularTimer;
-    MainWidgets w;
+    AlarmToggles w;
     SensorLinkState sensor;
-    MainStrings strings;
+    AlarmStrings strings;
     FakeClock clock;
     AlarmSettingsNow settings;
     std::unique_ptr<AlarmEvaluation> evaluation;
@@ -62,6 +62,10 @@ struct Rig {
         fillStrings();
         evaluation = std::make_unique<AlarmEvaluation>(w, sensor, strings, clock);
         connectActions(evaluation->actions());
+        QObject::connect(evaluation.get(), &AlarmEvaluation::balloonWanted,
+                         [this](const QString& title, const QString& message) {
+                             balloons.append({title, message});
+                         });
     }
 
     void fillStrings() {
@@ -98,9 +102,6 @@ struct Rig {
         a.showCountdown = [this] {
             actions << QStringLiteral("countdown");
             countdownOpen = true;
-        };
-        a.showBalloon = [this](const QString& title, const QString& message) {
-            balloons.append({title, message});
         };
     }
 

@@ -1,9 +1,9 @@
 #include "FakeClock.h"
 #include "LocalSmtpServer.h"
 #include "common/log/DiagnosticLog.h"
+#include "monitor/alarms/AlarmStrings.h"
 #include "monitor/alarms/mail/EmailDispatch.h"
 #include "monitor/sensor/Reading.h"
-#include "monitor/shell/MainStrings.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -24,7 +24,7 @@ struct Rig {
     QStringList status;
     QList<bool> outcomes;
     Lettura lettura;
-    MainStrings strings;
+    AlarmStrings strings;
     EmailDispatch dispatch;
 
     Rig()

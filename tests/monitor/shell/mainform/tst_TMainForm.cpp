@@ -2,6 +2,7 @@
 #include "common/widgets/OfficeStatusBar.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
+#include "monitor/display/TrayPresence.h"
 #include "monitor/sensor/TDispInfoForm.h"
 #include "monitor/shell/exit/TEsciForm.h"
 #include "monitor/shell/settings/MainSettings.h"
@@ -126,7 +127,23 @@ private Q_SLOTS:
         QCOMPARE(w.AyMax->text(), QStringLiteral("45.5"));
         QCOMPARE(w.WebPassword->text(), QStringLiteral("clear"));
         QVERIFY(!w.ChkAutoStartMonitor->isChecked());
-        QVERIFY(!monitor.form().settings().IconaRHVoluta());
+        QVERIFY(!monitor.form().tray().IconaRHVoluta());
+    }
+
+    // A value a room declares but the order leaves out would never be read;
+    // one in the order that no room declares would stop the read.
+    void everyDeclaredValueIsReadAndEveryWrittenOneDeclared() {
+        MonitorFixture monitor;
+        monitor.start();
+        const MainSettings& settings = monitor.form().settings();
+        QStringList declared = settings.declaredNames();
+        QStringList read = MainSettings::readOrder();
+        declared.sort();
+        read.sort();
+        QCOMPARE(read, declared);
+        QCOMPARE(read.removeDuplicates(), 0);
+        for (const QString& name : MainSettings::writeOrder())
+            QVERIFY2(declared.contains(name), qPrintable(name));
     }
 
     void aValueOfTheWrongTypeDoesNotStopTheRead() {
@@ -139,7 +156,7 @@ private Q_SLOTS:
         QCOMPARE(monitor.w().TrackBarCalib->value(), -15);
         QCOMPARE(monitor.w().LblCal->text(), QStringLiteral("-1.5°C"));
         QCOMPARE(log.messages().filter(QStringLiteral("lingua")).size(), 1);
-        QVERIFY(!monitor.form().settings().LetturaImpostazioni());
+        QVERIFY(!monitor.app.store().LetturaImpostazioni());
         QVERIFY(log.messages().contains(QStringLiteral("Setting read")));
     }
 
@@ -176,13 +193,13 @@ private Q_SLOTS:
         QCOMPARE(w.AdvOfficeStatusBar1->clockFormat(), QStringLiteral("MM/dd/yyyy hh:mm:ss"));
         QCOMPARE(w.LblTemp->text(), QStringLiteral("21.5 °C"));
         QCOMPARE(w.LblCal->text(), QStringLiteral("-1.5°C"));
-        QCOMPARE(monitor.form().strings().strsTemp, QStringLiteral("Temperature"));
+        QCOMPARE(monitor.form().strings().display.strsTemp, QStringLiteral("Temperature"));
 
         w.cmdLingua->setCurrentIndex(2);
         QCOMPARE(w.btnFullScreen->text(), QStringLiteral("Close FullScreen"));
         QCOMPARE(w.AdvOfficeStatusBar1->clockFormat(), QStringLiteral("MM/dd/yyyy hh:mm:ss"));
         QCOMPARE(w.AdvOfficeStatusBar1->panelText(0), QStringLiteral("Estado: Desconectado"));
-        QCOMPARE(monitor.form().strings().strsHIDProductID, QStringLiteral("ProductID: "));
+        QCOMPARE(monitor.form().strings().sensor.strsHIDProductID, QStringLiteral("ProductID: "));
     }
 
     void everyWindowFollowsTheLanguage() {

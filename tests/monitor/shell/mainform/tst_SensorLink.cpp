@@ -4,6 +4,7 @@
 #include "monitor/sensor/HidBackendChoice.h"
 #include "monitor/sensor/ReadingPipeline.h"
 #include "monitor/sensor/SensorCommand.h"
+#include "monitor/sensor/SensorLink.h"
 #include "monitor/sensor/TDispInfoForm.h"
 #include "monitor/sensor/simulator/ScenarioParser.h"
 #include "monitor/sensor/simulator/SimulatedHidBackend.h"
@@ -369,18 +370,22 @@ private Q_SLOTS:
 
     void theTimerFollowsTheHumiditySwitchAndTheChartAxis() {
         QVERIFY(run(sensor() + ReportA));
-        int moves = 0;
-        monitor_->form().acquisition().hooks().AggiornaAsseO = [&moves] { ++moves; };
+        const auto axisEnd = [this] { return w().Grafico->xAxis->range().upper; };
+        const auto nowKey = [this] {
+            return QCPAxisTickerDateTime::dateTimeToKey(monitor_->clock.now());
+        };
         w().AsseOrizAutomatico->setChecked(true);
         w().CheckRHTrayIcon->setChecked(false);
+        monitor_->clock.advance(60000);
         monitor_->form().acquisition().Timer1Timer();
         QVERIFY(!w().TextTrayRH->isWanted());
-        QCOMPARE(moves, 0);
+        QVERIFY(axisEnd() < nowKey());
         w().CheckRHTrayIcon->setChecked(true);
         w().AsseOrizAutomatico->setChecked(false);
+        monitor_->clock.advance(60000);
         monitor_->form().acquisition().Timer1Timer();
         QVERIFY(w().TextTrayRH->isWanted());
-        QCOMPARE(moves, 1);
+        QCOMPARE(axisEnd(), nowKey());
     }
 
     void firstReportSynchronisesTheInterval_data() {
@@ -452,10 +457,11 @@ private Q_SLOTS:
         // Sent while the first report is being handled, so the next one is
         // surely the first after the write.
         bool sent = false;
-        monitor_->form().pipeline().consumers().ControllaAllarmi = [&] {
+        QObject listener;
+        QObject::connect(&monitor_->form().link(), &SensorLink::readingArrived, &listener, [&] {
             if (!std::exchange(sent, true))
                 w().BtnSet->click();
-        };
+        });
         auto log = LogTail();
         w().RDbutton->click();
         QTRY_VERIFY(sent && state().LettureDaIgnorare == 0 && memoLines() == memo.size());

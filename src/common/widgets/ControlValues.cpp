@@ -1,0 +1,58 @@
+#include "ControlValues.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+
+#include <algorithm>
+
+using Key = SettingsStore::Key;
+
+void DeclarePressed(SettingsGroup& group, const QString& name, QAbstractButton* button) {
+    group.declare(
+        name,
+        [button](Key& key, const QString& value) {
+            if (auto pressed = key.readBool(value))
+                button->setChecked(*pressed);
+        },
+        [button](Key& key, const QString& value) { key.writeBool(value, button->isChecked()); });
+}
+
+void DeclareText(SettingsGroup& group, const QString& name, QLineEdit* edit) {
+    group.declare(
+        name,
+        [edit](Key& key, const QString& value) {
+            if (auto text = key.readText(value))
+                edit->setText(*text);
+        },
+        [edit](Key& key, const QString& value) { key.writeText(value, edit->text()); });
+}
+
+void DeclarePosition(SettingsGroup& group, const QString& name, QSlider* slider) {
+    group.declare(
+        name,
+        [slider](Key& key, const QString& value) {
+            if (auto position = key.readInt(value))
+                slider->setValue(std::clamp(*position, slider->minimum(), slider->maximum()));
+        },
+        [slider](Key& key, const QString& value) { key.writeInt(value, slider->value()); });
+}
+
+void DeclareItem(SettingsGroup& group, const QString& name, QComboBox* combo) {
+    group.declare(
+        name,
+        [combo](Key& key, const QString& value) {
+            const auto index = key.readInt(value);
+            if (index && *index >= 0 && *index < combo->count())
+                combo->setCurrentIndex(*index);
+        },
+        [combo](Key& key, const QString& value) { key.writeInt(value, combo->currentIndex()); });
+}
+
+void StoreOnClick(QAbstractButton* button, const SettingsStore& store, const QString& name) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, &store, name] {
+        if (!store.LetturaImpostazioni())
+            store.ScriviBool(name, button->isChecked());
+    });
+}

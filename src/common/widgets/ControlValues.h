@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/settings/SettingsGroup.h"
+
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class QSlider;
+
+// How the usual controls keep their value in a settings group: a switch as a
+// boolean, an edit as text, a slider's position (kept within its range) and
+// a list's item (ignored when out of range) as numbers.
+void DeclarePressed(SettingsGroup& group, const QString& name, QAbstractButton* button);
+void DeclareText(SettingsGroup& group, const QString& name, QLineEdit* edit);
+void DeclarePosition(SettingsGroup& group, const QString& name, QSlider* slider);
+void DeclareItem(SettingsGroup& group, const QString& name, QComboBox* combo);
+
+// The switch stores its state whenever the user clicks it, except while the
+// whole store is being read or written.
+void StoreOnClick(QAbstractButton* button, const SettingsStore& store, const QString& name);
