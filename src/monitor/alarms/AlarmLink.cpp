@@ -6,7 +6,6 @@
 #include "common/settings/SettingsStore.h"
 #include "common/widgets/ControlValues.h"
 #include "dialog/TAllarmeForm.h"
-#include "evaluation/AlarmEvaluation.h"
 #include "evaluation/LongTimer.h"
 #include "mail/EmailDispatch.h"
 #include "monitor/sensor/SensorLinkState.h"
@@ -16,7 +15,6 @@
 #include "sms/SmsDispatch.h"
 
 #include <QCoreApplication>
-#include <QToolButton>
 
 namespace {
 
@@ -50,57 +48,28 @@ MailJob jobFrom(const EmailPreparata& email, const QString& caFile) {
 
 AlarmLink::AlarmLink(const AlarmToggles& widgets, const SensorLinkState& sensor,
                      const AlarmStrings& strings, SettingsStore& store, const Platform& platform,
-                     QObject* parent)
+                     GestioneLingua& lingua, QWidget* mainWindow, QObject* parent)
     : QObject(parent)
     , w_(widgets)
     , sensor_(sensor)
     , strings_(strings)
     , store_(store)
     , platform_(platform)
-    , evaluation_(new AlarmEvaluation(widgets, sensor, strings, *platform.clock, this)) {
+    , evaluation_(new AlarmEvaluation(widgets, sensor, strings, *platform.clock, *this, this)) {
     connect(evaluation_, &AlarmEvaluation::conversionError, this, &AlarmLink::reportScheduleError);
     StoreOnClick(w_.MostraPopUp, store_, AlarmKeys::Popup);
-}
-
-AlarmDialogLinks AlarmLink::dialogLinks() {
-    AlarmDialogLinks links;
-    links.CheckAllarmeEmail = w_.CheckAllarmeEmail;
-    links.MostraPopUp = w_.MostraPopUp;
-    links.mainNoValidEmail2 = [this] { return strings_.strsNoValidEmail2; };
-    links.letturaImpostazioni = [this] { return store_.LetturaImpostazioni(); };
-    links.setLetturaImpostazioni = [this](bool reading) { store_.setLetturaImpostazioni(reading); };
-    links.alarmWaitSeconds = [this] { return w_.TimerAttesaAllarme->period() / 1000; };
-    links.setAlarmWaitSeconds = [this](qint64 seconds) {
-        w_.TimerAttesaAllarme->setPeriod(seconds * 1000);
-    };
-    links.scheduleRegularEmail = [this](int kind, const QString& hours) {
-        evaluation_->scheduleRegularEmail(kind, hours);
-    };
-    links.runRegularEmailTimer = [this](bool running) {
-        evaluation_->runRegularEmailTimer(running);
-    };
-    links.AvviaInvioEmail = [this] {
-        if (emails_)
-            emails_->AvviaInvioEmail();
-    };
-    links.EmailInCorso = [this] { return emails_ && emails_->EmailInCorso(); };
-    links.InviaSMSClick = [this] {
-        if (sms_)
-            sms_->InviaSMSClick();
-    };
-    links.btnCreditoSMSClick = [this] {
-        if (sms_)
-            sms_->btnCreditoSMSClick();
-    };
-    return links;
-}
-
-void AlarmLink::attach(TAllarmeForm* dialog, TTurnOffForm* countdown) {
-    dialog_ = dialog;
-    countdown_ = countdown;
+    dialog_ = std::make_unique<TAllarmeForm>(store, *platform.prompts, *platform.shell,
+                                             *platform.clock, lingua, sensor.lettura, mainWindow,
+                                             static_cast<AlarmDialogHost&>(*this));
+    countdown_ = std::make_unique<TTurnOffForm>(*platform.power, lingua, mainWindow);
     createEmailDispatch();
     createSmsDispatch();
-    wireEvaluation();
+}
+
+AlarmLink::~AlarmLink() = default;
+
+void AlarmLink::FormCreate() {
+    dialog_->FormCreate();
 }
 
 void AlarmLink::createEmailDispatch() {
@@ -114,7 +83,7 @@ void AlarmLink::createEmailDispatch() {
         [this] { dialog_->clearEmailStatus(); },
         [this](const QString& line) { dialog_->appendEmailStatus(line); },
         [this](bool ok) { dialog_->setEmailLight(ok ? EmailLight::Green : EmailLight::Red); }};
-    emails_ = new EmailDispatch(prepare, view, sensor_.lettura, strings_, this);
+    emails_ = std::make_unique<EmailDispatch>(prepare, view, sensor_.lettura, strings_);
 }
 
 void AlarmLink::createSmsDispatch() {
@@ -125,65 +94,122 @@ void AlarmLink::createSmsDispatch() {
         const AlarmDialogStrings& s = dialog_->strings();
         return SmsTexts{QString(), s.sNoValidPassword, s.sNoValidNumber, s.sNoValidMittente};
     };
-    sms_ = new SmsDispatch(
+    sms_ = std::make_unique<SmsDispatch>(
         widgets, *platform_.prompts, texts,
         [this](const QString& text) { return dialog_->withPlaceholders(text); },
-        [this] { return storedText(store_, SmsServerValue); }, this);
-}
-
-void AlarmLink::wireEvaluation() {
-    AlarmActions& a = evaluation_->actions();
-    a.settings = [this] {
-        return AlarmSettingsNow{dialog_->SogliaTempMin(),
-                                dialog_->SogliaTempMax(),
-                                dialog_->SogliaRHMin(),
-                                dialog_->SogliaRHMax(),
-                                dialog_->SogliaSpegnimento(),
-                                dialog_->SogliaAvvioProgramma(),
-                                dialog_->limitText(LimitField::TempMin),
-                                dialog_->limitText(LimitField::TempMax),
-                                dialog_->limitText(LimitField::RHMin),
-                                dialog_->limitText(LimitField::RHMax),
-                                dialog_->smsOn(),
-                                dialog_->startProgramOn(),
-                                dialog_->returnEmailOn(),
-                                dialog_->shutdownOn()};
-    };
-    a.AvviaInvioEmail = [this] { return emails_->AvviaInvioEmail(); };
-    a.EmailInCorso = [this] { return emails_->EmailInCorso(); };
-    a.InviaSMSClick = [this] { sms_->InviaSMSClick(); };
-    a.BtnStartProgrClick = [this] { dialog_->BtnStartProgrClick(); };
-    a.countdownOpen = [this] { return countdown_ && countdown_->isVisible(); };
-    // Modal for the user, yet the reading's handler returns at once: the
-    // sensor's next reports arrive and are evaluated while it counts.
-    a.showCountdown = [this] {
-        if (countdown_)
-            countdown_->open();
-    };
+        [this] { return storedText(store_, SmsServerValue); });
 }
 
 void AlarmLink::ControllaAllarmi() {
-    if (dialog_)
-        evaluation_->ControllaAllarmi();
+    evaluation_->ControllaAllarmi();
 }
 
 void AlarmLink::unitChanged(bool toFahrenheit) {
-    if (dialog_ && dialog_->DialogoAllarmeCreato())
+    if (dialog_->DialogoAllarmeCreato())
         dialog_->cambioUnitaTemperatura(toFahrenheit, strings_.strsLimiteTemp);
 }
 
 void AlarmLink::openDialog() {
-    if (dialog_)
-        dialog_->openModal();
+    dialog_->openModal();
 }
 
 void AlarmLink::SalvaImpostazioniAllarme() {
-    if (dialog_)
-        dialog_->SalvaImpostazioniAllarme();
+    dialog_->SalvaImpostazioniAllarme();
 }
 
 void AlarmLink::reportScheduleError(const QString& text) {
     platform_.prompts->message(
         Prompts::Icon::Critical, QCoreApplication::applicationName(),
         QStringLiteral("'%1' is not a valid number of hours or time of day").arg(text));
+}
+
+AlarmSettingsNow AlarmLink::settings() const {
+    return AlarmSettingsNow{dialog_->SogliaTempMin(),
+                            dialog_->SogliaTempMax(),
+                            dialog_->SogliaRHMin(),
+                            dialog_->SogliaRHMax(),
+                            dialog_->SogliaSpegnimento(),
+                            dialog_->SogliaAvvioProgramma(),
+                            dialog_->limitText(LimitField::TempMin),
+                            dialog_->limitText(LimitField::TempMax),
+                            dialog_->limitText(LimitField::RHMin),
+                            dialog_->limitText(LimitField::RHMax),
+                            dialog_->smsOn(),
+                            dialog_->startProgramOn(),
+                            dialog_->returnEmailOn(),
+                            dialog_->shutdownOn()};
+}
+
+bool AlarmLink::AvviaInvioEmail() {
+    return emails_->AvviaInvioEmail();
+}
+
+bool AlarmLink::EmailInCorso() const {
+    return emails_->EmailInCorso();
+}
+
+void AlarmLink::InviaSMSClick() {
+    sms_->InviaSMSClick();
+}
+
+void AlarmLink::btnCreditoSMSClick() {
+    sms_->btnCreditoSMSClick();
+}
+
+// Push notifications go through the cloud account, which this program does
+// not hold yet.
+bool AlarmLink::pushWanted() const {
+    return false;
+}
+
+void AlarmLink::InviaPush() {}
+
+void AlarmLink::BtnStartProgrClick() {
+    dialog_->BtnStartProgrClick();
+}
+
+bool AlarmLink::countdownOpen() const {
+    return countdown_->isVisible();
+}
+
+// Modal for the user, yet the reading's handler returns at once: the
+// sensor's next reports arrive and are evaluated while it counts.
+void AlarmLink::showCountdown() {
+    countdown_->open();
+}
+
+QAbstractButton* AlarmLink::CheckAllarmeEmail() const {
+    return w_.CheckAllarmeEmail;
+}
+
+QAbstractButton* AlarmLink::MostraPopUp() const {
+    return w_.MostraPopUp;
+}
+
+QString AlarmLink::mainNoValidEmail2() const {
+    return strings_.strsNoValidEmail2;
+}
+
+bool AlarmLink::letturaImpostazioni() const {
+    return store_.LetturaImpostazioni();
+}
+
+void AlarmLink::setLetturaImpostazioni(bool reading) {
+    store_.setLetturaImpostazioni(reading);
+}
+
+qint64 AlarmLink::alarmWaitSeconds() const {
+    return w_.TimerAttesaAllarme->period() / 1000;
+}
+
+void AlarmLink::setAlarmWaitSeconds(qint64 seconds) {
+    w_.TimerAttesaAllarme->setPeriod(seconds * 1000);
+}
+
+void AlarmLink::scheduleRegularEmail(int kind, const QString& hours) {
+    evaluation_->scheduleRegularEmail(kind, hours);
+}
+
+void AlarmLink::runRegularEmailTimer(bool running) {
+    evaluation_->runRegularEmailTimer(running);
 }

@@ -1,35 +1,42 @@
 #pragma once
 
-#include "dialog/AlarmDialogLinks.h"
+#include "dialog/AlarmDialogHost.h"
+#include "evaluation/AlarmEvaluation.h"
 
 #include <QObject>
 
-class AlarmEvaluation;
+#include <memory>
+
 class EmailDispatch;
+class GestioneLingua;
 class SettingsStore;
 class SmsDispatch;
 class TAllarmeForm;
 class TTurnOffForm;
+class QWidget;
 struct AlarmStrings;
 struct AlarmToggles;
 struct Platform;
 struct SensorLinkState;
 
-// Joins the alarm windows to the main window: the evaluation of each reading
-// with its actions, the e-mail and SMS senders and the shutdown countdown.
-// The windows come later than the main window, so they are attached once
-// created; until then no reading is evaluated.
-class AlarmLink : public QObject {
+// The alarm room as the main window sees it: the evaluation of each reading,
+// the alarm dialog, the shutdown countdown and the e-mail and SMS senders,
+// all made here and kept for the whole run. It answers what the evaluation
+// and the dialog ask of one another.
+class AlarmLink : public QObject, private AlarmResponder, private AlarmDialogHost {
     Q_OBJECT
 
 public:
+    // The windows are children of `mainWindow`; `sensor` and `strings` must
+    // outlive the link.
     AlarmLink(const AlarmToggles& widgets, const SensorLinkState& sensor,
               const AlarmStrings& strings, SettingsStore& store, const Platform& platform,
-              QObject* parent);
+              GestioneLingua& lingua, QWidget* mainWindow, QObject* parent);
+    ~AlarmLink() override;
 
-    // What the alarm dialog is created with.
-    AlarmDialogLinks dialogLinks();
-    void attach(TAllarmeForm* dialog, TTurnOffForm* countdown);
+    // Once the program's log is open, after the main window's creation: the
+    // alarm dialog reads its settings.
+    void FormCreate();
 
     void ControllaAllarmi();
     void unitChanged(bool toFahrenheit);
@@ -37,14 +44,38 @@ public:
     void SalvaImpostazioniAllarme();
 
     AlarmEvaluation& evaluation() { return *evaluation_; }
-    EmailDispatch* emails() { return emails_; }
-    SmsDispatch* sms() { return sms_; }
+    TAllarmeForm& dialog() { return *dialog_; }
+    TTurnOffForm& countdown() { return *countdown_; }
+    EmailDispatch& emails() { return *emails_; }
+    SmsDispatch& sms() { return *sms_; }
 
 private:
     void createEmailDispatch();
     void createSmsDispatch();
-    void wireEvaluation();
     void reportScheduleError(const QString& text);
+
+    // What the evaluation reads and starts.
+    AlarmSettingsNow settings() const override;
+    bool AvviaInvioEmail() override;
+    bool EmailInCorso() const override;
+    void InviaSMSClick() override;
+    bool pushWanted() const override;
+    void InviaPush() override;
+    void BtnStartProgrClick() override;
+    bool countdownOpen() const override;
+    void showCountdown() override;
+
+    // What the dialog asks of the main window and of the room.
+    QAbstractButton* CheckAllarmeEmail() const override;
+    QAbstractButton* MostraPopUp() const override;
+    QString mainNoValidEmail2() const override;
+    bool letturaImpostazioni() const override;
+    void setLetturaImpostazioni(bool reading) override;
+    qint64 alarmWaitSeconds() const override;
+    void setAlarmWaitSeconds(qint64 seconds) override;
+    void scheduleRegularEmail(int kind, const QString& hours) override;
+    void runRegularEmailTimer(bool running) override;
+    void btnCreditoSMSClick() override;
 
     const AlarmToggles& w_;
     const SensorLinkState& sensor_;
@@ -52,8 +83,9 @@ private:
     SettingsStore& store_;
     const Platform& platform_;
     AlarmEvaluation* evaluation_;
-    EmailDispatch* emails_ = nullptr;
-    SmsDispatch* sms_ = nullptr;
-    TAllarmeForm* dialog_ = nullptr;
-    TTurnOffForm* countdown_ = nullptr;
+    // Destroyed before the dialog their views write to.
+    std::unique_ptr<TAllarmeForm> dialog_;
+    std::unique_ptr<TTurnOffForm> countdown_;
+    std::unique_ptr<EmailDispatch> emails_;
+    std::unique_ptr<SmsDispatch> sms_;
 };

@@ -4,6 +4,7 @@
 #include "SensorLink.h"
 #include "SensorStrings.h"
 #include "SensorWidgets.h"
+#include "TDispInfoForm.h"
 #include "common/log/DiagnosticLog.h"
 #include "platform/Clock.h"
 
@@ -16,13 +17,15 @@ const QString Stopped = QStringLiteral("Start");
 
 Acquisition::Acquisition(const SensorWidgets& widgets, SensorLink& link,
                          const SensorStrings& strings, const Clock& clock,
-                         HidDevice::DataHandler onData, QObject* parent)
+                         const TDispInfoForm& deviceList, HidDevice::DataHandler onData,
+                         QObject* parent)
     : QObject(parent)
     , w_(widgets)
     , link_(link)
     , state_(link.state())
     , strings_(strings)
     , clock_(clock)
+    , deviceList_(deviceList)
     , onData_(std::move(onData)) {
     connect(w_.RDbutton, &QPushButton::clicked, this, &Acquisition::RDbuttonClick);
     connect(w_.Inizia1, &QToolButton::clicked, this, &Acquisition::RDbuttonClick);
@@ -160,5 +163,5 @@ void Acquisition::showStateTexts() {
 }
 
 std::optional<DeviceEntry> Acquisition::selected() const {
-    return selection_ ? selection_() : std::nullopt;
+    return deviceList_.selectedEntry();
 }

@@ -1,26 +1,18 @@
 #pragma once
 
 #include "SensorLinkState.h"
+#include "TDispInfoForm.h"
 #include "hid/HidDevice.h"
 
 #include <QDateTime>
 #include <QObject>
 
-#include <functional>
 #include <optional>
 
 class Clock;
 class SensorLink;
 struct SensorStrings;
 struct SensorWidgets;
-
-// One entry of the device list: its position, its device object and whether
-// its text names a sensor.
-struct DeviceEntry {
-    int index = 0;
-    HidDevice* device = nullptr;
-    bool sensor = false;
-};
 
 // Starting and stopping the readings of the selected sensor, the elapsed
 // time and progress while they run, and the two sliders of the sensor page.
@@ -29,13 +21,10 @@ class Acquisition : public QObject {
     Q_OBJECT
 
 public:
-    // The selected entry of the device list, if any.
-    using Selection = std::function<std::optional<DeviceEntry>()>;
-
+    // The entry selected in `deviceList` is the one started.
     Acquisition(const SensorWidgets& widgets, SensorLink& link, const SensorStrings& strings,
-                const Clock& clock, HidDevice::DataHandler onData, QObject* parent = nullptr);
-
-    void setSelection(Selection selection) { selection_ = std::move(selection); }
+                const Clock& clock, const TDispInfoForm& deviceList, HidDevice::DataHandler onData,
+                QObject* parent = nullptr);
     bool isAcquiring() const;
 
     void RDbuttonClick();
@@ -64,8 +53,8 @@ private:
     SensorLinkState& state_;
     const SensorStrings& strings_;
     const Clock& clock_;
+    const TDispInfoForm& deviceList_;
     HidDevice::DataHandler onData_;
-    Selection selection_;
     // The device whose readings flow, whatever entry is selected now.
     HidDevice* running_ = nullptr;
     bool idleShown_ = false;

@@ -14,35 +14,21 @@
 
 DeviceDiscovery::DeviceDiscovery(const SensorWidgets& widgets, SensorLink& link,
                                  const SensorStrings& strings, HidController& controller,
-                                 Acquisition& acquisition, QObject* parent)
+                                 TDispInfoForm& dialog, Acquisition& acquisition, QObject* parent)
     : QObject(parent)
     , w_(widgets)
     , link_(link)
     , state_(link.state())
     , strings_(strings)
     , controller_(controller)
-    , acquisition_(acquisition) {
+    , acquisition_(acquisition)
+    , dialog_(dialog) {
     connect(&controller_, &HidController::DeviceChange, this, &DeviceDiscovery::HidCtlDeviceChange);
-}
-
-void DeviceDiscovery::setDialog(TDispInfoForm* dialog) {
-    dialog_ = dialog;
-    connect(dialog_, &TDispInfoForm::ListaDeviceClick, this, &DeviceDiscovery::ListaDeviceClick);
-}
-
-std::optional<DeviceEntry> DeviceDiscovery::selectedEntry() const {
-    const int row = dialog_ ? dialog_->ListaDevice->currentRow() : -1;
-    if (row < 0)
-        return std::nullopt;
-    const QString text = dialog_->ListaDevice->item(row)->text();
-    return DeviceEntry{row, dialog_->deviceAt(row),
-                       RecogniseModel(text) != SensorModel::NotASensor};
+    connect(&dialog_, &TDispInfoForm::ListaDeviceClick, this, &DeviceDiscovery::ListaDeviceClick);
 }
 
 void DeviceDiscovery::HidCtlDeviceChange() {
     WriteLog(QStringLiteral("HidCtlDeviceChange"));
-    if (!dialog_)
-        return;
     // The acquisition lets go of its device before the controller takes it
     // back.
     acquisition_.devicesReleased();
@@ -52,20 +38,20 @@ void DeviceDiscovery::HidCtlDeviceChange() {
                                          strings_.strsStatoDisconnesso);
     controller_.enumerate(
         [this](HidDevice* device, int index) { return HidCtlEnumerate(device, index); });
-    if (dialog_->ListaDevice->count() == 0)
+    if (dialog_.ListaDevice->count() == 0)
         return;
-    dialog_->selectQuietly(0);
+    dialog_.selectQuietly(0);
     selectFirstSensor();
     ListaDeviceClick();
 }
 
 void DeviceDiscovery::releaseAll() {
-    for (int row = 0; row < dialog_->ListaDevice->count(); ++row) {
-        if (HidDevice* device = dialog_->deviceAt(row))
+    for (int row = 0; row < dialog_.ListaDevice->count(); ++row) {
+        if (HidDevice* device = dialog_.deviceAt(row))
             controller_.release(device);
     }
-    dialog_->ListaDevice->clear();
-    dialog_->Info->clear();
+    dialog_.ListaDevice->clear();
+    dialog_.Info->clear();
     state_.DispositivoCorrente = nullptr;
 }
 
@@ -74,18 +60,18 @@ bool DeviceDiscovery::HidCtlEnumerate(HidDevice* device, int index) {
     const QString text =
         DeviceEntryText(device->productName(), device->vendorId(), device->productId());
     WriteLog(QStringLiteral("HidCtlEnumerate: ") + text);
-    dialog_->addEntry(text, controller_.checkOut(index));
+    dialog_.addEntry(text, controller_.checkOut(index));
     return true;
 }
 
 // Only the first sensor is ever started: the entries before it are passed
 // over untouched, whatever they are.
 void DeviceDiscovery::selectFirstSensor() {
-    for (int row = 0; row < dialog_->ListaDevice->count(); ++row) {
-        const QString text = dialog_->ListaDevice->item(row)->text();
+    for (int row = 0; row < dialog_.ListaDevice->count(); ++row) {
+        const QString text = dialog_.ListaDevice->item(row)->text();
         if (!text.contains(QLatin1String("Pellago"), Qt::CaseInsensitive))
             continue;
-        dialog_->selectQuietly(row);
+        dialog_.selectQuietly(row);
         w_.iLedPortOpen->setOn(true);
         w_.AdvOfficeStatusBar1->setPanelText(OfficeStatusBar::StatePanel,
                                              strings_.strsStatoConnesso);
@@ -100,11 +86,11 @@ void DeviceDiscovery::selectFirstSensor() {
 }
 
 void DeviceDiscovery::ListaDeviceClick() {
-    dialog_->Info->clear();
-    const auto entry = selectedEntry();
+    dialog_.Info->clear();
+    const auto entry = dialog_.selectedEntry();
     if (!entry)
         return;
-    const QString text = dialog_->ListaDevice->item(entry->index)->text();
+    const QString text = dialog_.ListaDevice->item(entry->index)->text();
     WriteLog(QStringLiteral("selected \"%1\" [%2]").arg(text).arg(entry->index));
     ShownModel shown = ShownModel::Temperature;
     switch (RecogniseModel(text)) {
@@ -159,6 +145,6 @@ void DeviceDiscovery::writeInfo(const HidDevice& device) {
     const DeviceInfoLabels labels{strings_.strsHIDProduttore, strings_.strsHIDProdotto,
                                   strings_.strsHIDSeriale,    strings_.strsHIDVendorID,
                                   strings_.strsHIDProductID,  strings_.strsHIDVersione};
-    dialog_->Info->setPlainText(DeviceInfoLines(labels, device.info()).join(QLatin1Char('\n')));
+    dialog_.Info->setPlainText(DeviceInfoLines(labels, device.info()).join(QLatin1Char('\n')));
     state_.VersioneDispositivo = device.version();
 }

@@ -20,11 +20,8 @@ class DeviceDiscovery : public QObject {
 
 public:
     DeviceDiscovery(const SensorWidgets& widgets, SensorLink& link, const SensorStrings& strings,
-                    HidController& controller, Acquisition& acquisition, QObject* parent = nullptr);
-
-    // Until the dialog exists, device changes are only logged.
-    void setDialog(TDispInfoForm* dialog);
-    std::optional<DeviceEntry> selectedEntry() const;
+                    HidController& controller, TDispInfoForm& dialog, Acquisition& acquisition,
+                    QObject* parent = nullptr);
 
     void HidCtlDeviceChange();
     bool HidCtlEnumerate(HidDevice* device, int index);
@@ -45,5 +42,5 @@ private:
     const SensorStrings& strings_;
     HidController& controller_;
     Acquisition& acquisition_;
-    TDispInfoForm* dialog_ = nullptr;
+    TDispInfoForm& dialog_;
 };

@@ -1,5 +1,6 @@
 #include "TDispInfoForm.h"
 
+#include "SensorModel.h"
 #include "common/lang/SiLang.h"
 #include "common/lang/WindowTable.h"
 #include "monitor/sensor/hid/HidDevice.h"
@@ -56,6 +57,14 @@ void TDispInfoForm::addEntry(const QString& text, HidDevice* device) {
 HidDevice* TDispInfoForm::deviceAt(int row) const {
     const QListWidgetItem* item = ListaDevice->item(row);
     return item ? qobject_cast<HidDevice*>(item->data(Qt::UserRole).value<QObject*>()) : nullptr;
+}
+
+std::optional<DeviceEntry> TDispInfoForm::selectedEntry() const {
+    const int row = ListaDevice->currentRow();
+    if (row < 0)
+        return std::nullopt;
+    const QString text = ListaDevice->item(row)->text();
+    return DeviceEntry{row, deviceAt(row), RecogniseModel(text) != SensorModel::NotASensor};
 }
 
 void TDispInfoForm::selectQuietly(int row) {

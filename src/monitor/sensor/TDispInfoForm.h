@@ -2,12 +2,22 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class GestioneLingua;
 class HidDevice;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class SiLang;
+
+// One entry of the device list: its position, its device object and whether
+// its text names a sensor.
+struct DeviceEntry {
+    int index = 0;
+    HidDevice* device = nullptr;
+    bool sensor = false;
+};
 
 // The device information dialog: every HID device present, the one the
 // monitor reads from selected, and what the selected device tells of itself.
@@ -23,6 +33,7 @@ public:
     // Entries carry the device object they were listed for.
     void addEntry(const QString& text, HidDevice* device);
     HidDevice* deviceAt(int row) const;
+    std::optional<DeviceEntry> selectedEntry() const;
     // Selects without running the selection handler.
     void selectQuietly(int row);
 

@@ -3,10 +3,6 @@
 #include "TMainForm.h"
 #include "exit/TEsciForm.h"
 #include "monitor/alarms/AlarmLink.h"
-#include "monitor/alarms/dialog/TAllarmeForm.h"
-#include "monitor/alarms/shutdown/TTurnOffForm.h"
-#include "monitor/display/TrayPresence.h"
-#include "monitor/sensor/TDispInfoForm.h"
 
 MonitorApp::MonitorApp(const Platform& platform)
     : MonitorApp(platform, SettingsStore().filePath()) {}
@@ -17,21 +13,29 @@ MonitorApp::MonitorApp(const Platform& platform, const QString& settingsFile)
 
 MonitorApp::~MonitorApp() = default;
 
+// Every window exists with the main one; what they read at start follows the
+// main window's creation in the order the log has always shown.
 bool MonitorApp::start() {
     main_ = std::make_unique<TMainForm>(platform_, store_, lingua_);
     const bool shown = main_->TextTrayTempStartup();
     main_->FormCreate();
-    deviceInfo_ = std::make_unique<TDispInfoForm>(main_.get(), &lingua_);
-    main_->setDeviceDialog(deviceInfo_.get());
-    alarm_ = std::make_unique<TAllarmeForm>(store_, *platform_.prompts, *platform_.shell,
-                                            *platform_.clock, lingua_, main_->sensorLink().lettura,
-                                            main_.get(), main_->alarms().dialogLinks());
-    exit_ = std::make_unique<TEsciForm>(store_, *platform_.prompts, lingua_, main_.get());
-    exit_->setIconSwitches([this] { return main_->tray().anySwitchOn(); });
-    QObject::connect(exit_.get(), &TEsciForm::minimiseRequested, &main_->tray(),
-                     &TrayPresence::NascondiFinestra1Click);
-    main_->setExitDialog(exit_.get());
-    turnOff_ = std::make_unique<TTurnOffForm>(*platform_.power, lingua_, main_.get());
-    main_->alarms().attach(alarm_.get(), turnOff_.get());
+    main_->alarms().FormCreate();
+    main_->exitDialog().FormCreate();
     return shown;
+}
+
+TEsciForm& MonitorApp::exitDialog() {
+    return main_->exitDialog();
+}
+
+TDispInfoForm& MonitorApp::deviceDialog() {
+    return main_->deviceDialog();
+}
+
+TAllarmeForm& MonitorApp::alarmDialog() {
+    return main_->alarms().dialog();
+}
+
+TTurnOffForm& MonitorApp::turnOffDialog() {
+    return main_->alarms().countdown();
 }

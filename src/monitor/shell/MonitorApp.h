@@ -12,8 +12,7 @@ class TEsciForm;
 class TMainForm;
 class TTurnOffForm;
 
-// The monitor's windows, created at start in their fixed order and kept for
-// the whole run.
+// The monitor's windows, created at start and kept for the whole run.
 class MonitorApp {
 public:
     explicit MonitorApp(const Platform& platform);
@@ -21,15 +20,15 @@ public:
     ~MonitorApp();
 
     // Runs the start-up: the log, the start-hidden decision, the main
-    // window's creation, then the other windows. Returns whether the main
-    // window is to be shown.
+    // window's creation, then what the other windows read at start. Returns
+    // whether the main window is to be shown.
     bool start();
 
     TMainForm& mainForm() { return *main_; }
-    TEsciForm& exitDialog() { return *exit_; }
-    TDispInfoForm& deviceDialog() { return *deviceInfo_; }
-    TAllarmeForm& alarmDialog() { return *alarm_; }
-    TTurnOffForm& turnOffDialog() { return *turnOff_; }
+    TEsciForm& exitDialog();
+    TDispInfoForm& deviceDialog();
+    TAllarmeForm& alarmDialog();
+    TTurnOffForm& turnOffDialog();
     SettingsStore& store() { return store_; }
     GestioneLingua& lingua() { return lingua_; }
 
@@ -38,8 +37,4 @@ private:
     SettingsStore store_;
     GestioneLingua lingua_;
     std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<TDispInfoForm> deviceInfo_;
-    std::unique_ptr<TAllarmeForm> alarm_;
-    std::unique_ptr<TEsciForm> exit_;
-    std::unique_ptr<TTurnOffForm> turnOff_;
 };

@@ -102,6 +102,10 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::wireControls() {
+    exitDialog_ = new TEsciForm(store_, *platform_.prompts, lingua_, this,
+                                [this] { return tray_->anySwitchOn(); });
+    connect(exitDialog_, &TEsciForm::minimiseRequested, tray_,
+            &TrayPresence::NascondiFinestra1Click);
     connect(w_.ExitBtn, &QAbstractButton::clicked, this, &TMainForm::ExitBtnClick);
     connect(w_.Esci1, &QAction::triggered, this, &TMainForm::ExitBtnClick);
     connect(w_.cmdLingua, &QComboBox::currentIndexChanged, this, &TMainForm::cmdLinguaChange);
@@ -131,12 +135,14 @@ void TMainForm::wireSensorLink() {
                                                  const quint8* bytes, quint16 size) {
         HidCtlDeviceData(device, reportId, bytes, size);
     };
-    acquisition_ = new Acquisition(w_, link_, strings_.sensor, *platform_.clock, onData, this);
+    deviceDialog_ = new TDispInfoForm(this, &lingua_);
+    acquisition_ =
+        new Acquisition(w_, link_, strings_.sensor, *platform_.clock, *deviceDialog_, onData, this);
     command_ = new SensorCommand(
         w_, link_.state(), *platform_.prompts, onData,
         [this] { return acquisition_->isAcquiring(); }, this);
-    discovery_ = new DeviceDiscovery(w_, link_, strings_.sensor, *HidCtl_, *acquisition_, this);
-    acquisition_->setSelection([this] { return discovery_->selectedEntry(); });
+    discovery_ = new DeviceDiscovery(w_, link_, strings_.sensor, *HidCtl_, *deviceDialog_,
+                                     *acquisition_, this);
     connect(pipeline_, &ReadingPipeline::intervalCorrection, command_,
             [this](quint8 interval, bool selfHeating) {
                 command_->InviaAlSensore(TwoByteCommand(interval, selfHeating));
@@ -145,10 +151,9 @@ void TMainForm::wireSensorLink() {
     w_.AdvGlowButton2->setEnabled(true);
 }
 
-// The alarm dialog and the countdown are attached once the program has
-// created them; the evaluation waits for them.
 void TMainForm::wireAlarms() {
-    alarms_ = new AlarmLink(w_, link_.state(), strings_.alarms, store_, platform_, this);
+    alarms_ =
+        new AlarmLink(w_, link_.state(), strings_.alarms, store_, platform_, lingua_, this, this);
     w_.TextTrayTemp->setFallbackNotifications(platform_.notifications);
     connect(&alarms_->evaluation(), &AlarmEvaluation::balloonWanted, w_.TextTrayTemp,
             &TextTrayIcon::showBalloon);
@@ -171,14 +176,8 @@ void TMainForm::handleReading(const SensorReading& reading) {
     alarms_->ControllaAllarmi();
 }
 
-void TMainForm::setDeviceDialog(TDispInfoForm* dialog) {
-    deviceDialog_ = dialog;
-    discovery_->setDialog(dialog);
-}
-
 void TMainForm::Informazioni2Click() {
-    if (deviceDialog_)
-        deviceDialog_->exec();
+    deviceDialog_->exec();
 }
 
 bool TMainForm::TextTrayTempStartup() {
@@ -252,7 +251,7 @@ void TMainForm::EndSession() {
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // Coming back from the notification area cancels a pending exit.
-    if (exitDialog_ && exitDialog_->isVisible())
+    if (exitDialog_->isVisible())
         exitDialog_->reject();
 }
 
@@ -277,11 +276,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TMainForm::FormCloseQuery() {
-    bool confirmed = false;
-    if (exitDialog_) {
-        exitDialog_->exec();
-        confirmed = exitDialog_->UscitaConfermata();
-    }
+    exitDialog_->exec();
+    const bool confirmed = exitDialog_->UscitaConfermata();
     WriteLog(QStringLiteral("canCloseQuery: ") + logBool(confirmed));
     return confirmed;
 }

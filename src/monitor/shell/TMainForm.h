@@ -44,9 +44,6 @@ public:
     // the window starts shown (true) or hidden in the notification area.
     bool TextTrayTempStartup();
     void FormCreate();
-    void setExitDialog(TEsciForm* dialog) { exitDialog_ = dialog; }
-    // The device list lives in this dialog; device changes wait for it.
-    void setDeviceDialog(TDispInfoForm* dialog);
 
     void HidCtlDeviceData(HidDevice* device, quint8 reportId, const quint8* data, quint16 size);
     // The desktop session ends or the system asks the program to stop: end
@@ -66,6 +63,8 @@ public:
     DeviceDiscovery& discovery() { return *discovery_; }
     SensorCommand& sensorCommand() { return *command_; }
     AlarmLink& alarms() { return *alarms_; }
+    TDispInfoForm& deviceDialog() { return *deviceDialog_; }
+    TEsciForm& exitDialog() { return *exitDialog_; }
     bool startsVisible() const { return startsVisible_; }
 
 Q_SIGNALS:
@@ -114,8 +113,8 @@ private:
     DeviceDiscovery* discovery_;
     SensorCommand* command_;
     AlarmLink* alarms_;
-    TEsciForm* exitDialog_ = nullptr;
-    TDispInfoForm* deviceDialog_ = nullptr;
+    TEsciForm* exitDialog_;
+    TDispInfoForm* deviceDialog_;
     bool startsVisible_ = true;
     bool ending_ = false;
 };

@@ -80,7 +80,7 @@ class tst_AlarmRehearsal : public QObject {
         monitor_->form().HidCtlDeviceData(monitor_->form().sensorLink().DispositivoCorrente, 0,
                                           report.constData(), quint16(report.size()));
     }
-    EmailDispatch& emails() { return *monitor_->form().alarms().emails(); }
+    EmailDispatch& emails() { return monitor_->form().alarms().emails(); }
     QString lastNotification() const {
         const auto& shown = monitor_->notifications.shown;
         return shown.isEmpty() ? QString() : shown.last().message;

@@ -25,7 +25,7 @@ const QColor RedLight(255, 0, 0);
 
 TAllarmeForm::TAllarmeForm(SettingsStore& store, Prompts& prompts, Shell& shell, const Clock& clock,
                            GestioneLingua& lingua, const Lettura& lettura, QWidget* mainWindow,
-                           AlarmDialogLinks links)
+                           AlarmDialogHost& host)
     : QDialog(mainWindow)
     , store_(store)
     , prompts_(prompts)
@@ -33,14 +33,13 @@ TAllarmeForm::TAllarmeForm(SettingsStore& store, Prompts& prompts, Shell& shell,
     , clock_(clock)
     , lettura_(lettura)
     , mainWindow_(mainWindow)
-    , links_(std::move(links))
+    , host_(host)
     , w_(BuildAlarmDialog(this)) {
     setObjectName(QStringLiteral("TAllarmeForm"));
     setEmailLight(EmailLight::Grey);
     siLang1 = new SiLang(this, WindowTable(QStringLiteral("TAllarmeForm")), &lingua);
     connect(siLang1, &SiLang::ChangeLanguage, this, &TAllarmeForm::siLang1ChangeLanguage);
     wireControls();
-    FormCreate();
 }
 
 void TAllarmeForm::wireControls() {
@@ -58,14 +57,8 @@ void TAllarmeForm::wirePages() {
     connect(w_.InviaEmail, &QPushButton::clicked, this, &TAllarmeForm::InviaEmailClick);
     connect(w_.BtnStartProgr, &QToolButton::clicked, this, &TAllarmeForm::BtnStartProgrClick);
     connect(w_.TestoSMS, &QPlainTextEdit::textChanged, this, &TAllarmeForm::TestoSMSChange);
-    connect(w_.InviaSMS, &QPushButton::clicked, this, [this] {
-        if (links_.InviaSMSClick)
-            links_.InviaSMSClick();
-    });
-    connect(w_.btnCreditoSMS, &QPushButton::clicked, this, [this] {
-        if (links_.btnCreditoSMSClick)
-            links_.btnCreditoSMSClick();
-    });
+    connect(w_.InviaSMS, &QPushButton::clicked, this, [this] { host_.InviaSMSClick(); });
+    connect(w_.btnCreditoSMS, &QPushButton::clicked, this, [this] { host_.btnCreditoSMSClick(); });
 }
 
 void TAllarmeForm::FormCreate() {
@@ -74,8 +67,8 @@ void TAllarmeForm::FormCreate() {
     // The builder made the schedule "ogni" with "24" chosen, and the wait
     // selectors' items, before anything is read into them.
     LeggiImpostazioniAllarme();
-    if (!popupStored_ && links_.MostraPopUp)
-        w_.chkPopUp->setChecked(links_.MostraPopUp->isChecked());
+    if (!popupStored_)
+        w_.chkPopUp->setChecked(host_.MostraPopUp()->isChecked());
     acceptAllLimits();
     creato_ = true;
     w_.GroupBox1->setTitle(strings_.strsLimiteTemp + QLatin1Char('(') + lettura_.UnitaTemp +
@@ -97,15 +90,11 @@ void TAllarmeForm::showEvent(QShowEvent* event) {
 }
 
 void TAllarmeForm::FormShow() {
-    if (links_.CheckAllarmeEmail)
-        w_.CheckAllarme->setChecked(links_.CheckAllarmeEmail->isChecked());
-    if (links_.MostraPopUp)
-        w_.chkPopUp->setChecked(links_.MostraPopUp->isChecked());
-    if (links_.alarmWaitSeconds) {
-        const QString period = QString::number(links_.alarmWaitSeconds());
-        if (w_.IntervalloAllarme->text() != period)
-            w_.IntervalloAllarme->setText(period);
-    }
+    w_.CheckAllarme->setChecked(host_.CheckAllarmeEmail()->isChecked());
+    w_.chkPopUp->setChecked(host_.MostraPopUp()->isChecked());
+    const QString period = QString::number(host_.alarmWaitSeconds());
+    if (w_.IntervalloAllarme->text() != period)
+        w_.IntervalloAllarme->setText(period);
     centreOnMainWindow();
     setEmailLight(EmailLight::Grey);
 }
@@ -170,12 +159,11 @@ void TAllarmeForm::LeggiImpostazioniAllarme() {
 }
 
 bool TAllarmeForm::LetturaImpostazioni() const {
-    return links_.letturaImpostazioni && links_.letturaImpostazioni();
+    return host_.letturaImpostazioni();
 }
 
 void TAllarmeForm::setLetturaImpostazioni(bool reading) {
-    if (links_.setLetturaImpostazioni)
-        links_.setLetturaImpostazioni(reading);
+    host_.setLetturaImpostazioni(reading);
 }
 
 std::optional<EmailPreparata> TAllarmeForm::PreparaEmail() {
@@ -209,8 +197,8 @@ void TAllarmeForm::InviaEmailClick() {
         inform(strings_.strsNoValidEmail);
     else if (email->ServerSMTP.isEmpty())
         inform(strings_.sNoValidServer);
-    else if (!(links_.EmailInCorso && links_.EmailInCorso()) && links_.AvviaInvioEmail)
-        links_.AvviaInvioEmail();
+    else if (!host_.EmailInCorso())
+        host_.AvviaInvioEmail();
 }
 
 void TAllarmeForm::clearEmailStatus() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AlarmDialogLinks.h"
+#include "AlarmDialogHost.h"
 #include "AlarmDialogStrings.h"
 #include "AlarmDialogWidgets.h"
 #include "AlarmLimitRules.h"
@@ -41,13 +41,16 @@ class TAllarmeForm : public QDialog {
     Q_OBJECT
 
 public:
-    // Reads the alarm group, accepts the limits and starts the regular
-    // e-mail's timer when its stored switch is on. `lettura` is the current
-    // reading, read for the placeholders and the unit; it and `clock` must
-    // outlive the dialog.
+    // `lettura` is the current reading, read for the placeholders and the
+    // unit; it, `clock` and `host` must outlive the dialog.
     TAllarmeForm(SettingsStore& store, Prompts& prompts, Shell& shell, const Clock& clock,
                  GestioneLingua& lingua, const Lettura& lettura, QWidget* mainWindow,
-                 AlarmDialogLinks links);
+                 AlarmDialogHost& host);
+
+    // Once the program's log is open: reads the alarm group, accepts the
+    // limits and starts the regular e-mail's timer when its stored switch is
+    // on.
+    void FormCreate();
 
     // The limits in effect: the numbers the fields held when last accepted;
     // temperatures in the display unit, humidity in percent.
@@ -117,7 +120,6 @@ private:
     void wirePages();
     void installKeyFilters();
 
-    void FormCreate();
     void FormShow();
     void OKClick();
     void UpdateStrings();
@@ -153,7 +155,7 @@ private:
     const Clock& clock_;
     const Lettura& lettura_;
     QWidget* mainWindow_;
-    AlarmDialogLinks links_;
+    AlarmDialogHost& host_;
     AlarmDialogWidgets w_;
     SiLang* siLang1 = nullptr;
     AlarmDialogStrings strings_;

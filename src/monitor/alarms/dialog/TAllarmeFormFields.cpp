@@ -143,9 +143,8 @@ void TAllarmeForm::IntervalloAllarmeChange() {
     w_.LabelIntervallo->setText(WaitLabel(wait.seconds));
     showWaitOnSelectors(wait.seconds);
     // The timer runs on undisturbed when its period stays.
-    if (links_.setAlarmWaitSeconds &&
-        !(links_.alarmWaitSeconds && links_.alarmWaitSeconds() == wait.seconds))
-        links_.setAlarmWaitSeconds(wait.seconds);
+    if (host_.alarmWaitSeconds() != wait.seconds)
+        host_.setAlarmWaitSeconds(wait.seconds);
     WriteLog(QStringLiteral("intervallo min allarme ") + wait.text);
 }
 
@@ -207,7 +206,6 @@ void TAllarmeForm::AdvOfSel_htipo_emailokChange() {
 
 void TAllarmeForm::AdvOfSel_h_emailokChange() {
     const QString hours = w_.AdvOfSel_h_emailok->currentText();
-    if (links_.scheduleRegularEmail)
-        links_.scheduleRegularEmail(w_.AdvOfSel_htipo_emailok->currentIndex(), hours);
+    host_.scheduleRegularEmail(w_.AdvOfSel_htipo_emailok->currentIndex(), hours);
     WriteLog(QStringLiteral("EmailFunzionamRegolare Timer=") + hours);
 }

@@ -34,12 +34,9 @@ void TAllarmeForm::wireSwitches() {
 // Only the user's clicks on the main window's toggles run their mirrors;
 // the dialog sets them from code without that.
 void TAllarmeForm::wireMainToggles() {
-    if (links_.CheckAllarmeEmail)
-        connect(links_.CheckAllarmeEmail, &QAbstractButton::clicked, this,
-                &TAllarmeForm::CheckAllarmeEmailClick);
-    if (links_.MostraPopUp)
-        connect(links_.MostraPopUp, &QAbstractButton::clicked, this,
-                &TAllarmeForm::MostraPopUpClick);
+    connect(host_.CheckAllarmeEmail(), &QAbstractButton::clicked, this,
+            &TAllarmeForm::CheckAllarmeEmailClick);
+    connect(host_.MostraPopUp(), &QAbstractButton::clicked, this, &TAllarmeForm::MostraPopUpClick);
 }
 
 void TAllarmeForm::chkEmailFunzionamRegolareClick() {
@@ -52,8 +49,7 @@ void TAllarmeForm::chkEmailFunzionamRegolareClick() {
     }
     if (regular->isChecked())
         AdvOfSel_h_emailokChange();
-    if (links_.runRegularEmailTimer)
-        links_.runRegularEmailTimer(regular->isChecked());
+    host_.runRegularEmailTimer(regular->isChecked());
     WriteLog(QStringLiteral("EmailFunzionamRegolare ") + LogFlag(regular->isChecked()) +
              QStringLiteral(" Tipo=") + QString::number(w_.AdvOfSel_htipo_emailok->currentIndex()) +
              QStringLiteral(" Timer=") + w_.AdvOfSel_h_emailok->currentText());
@@ -71,16 +67,15 @@ void TAllarmeForm::CheckAllarmeClick() {
         showEmailPage();
     }
     const bool on = w_.CheckAllarme->isChecked();
-    if (links_.CheckAllarmeEmail)
-        links_.CheckAllarmeEmail->setChecked(on);
+    host_.CheckAllarmeEmail()->setChecked(on);
     WriteLog(QStringLiteral("CheckAllarmeEmail ") + LogFlag(on));
 }
 
 void TAllarmeForm::CheckAllarmeEmailClick() {
-    QAbstractButton* toggle = links_.CheckAllarmeEmail;
+    QAbstractButton* toggle = host_.CheckAllarmeEmail();
     if (toggle->isChecked() && !hasRecipient()) {
         toggle->setChecked(false);
-        inform(links_.mainNoValidEmail2 ? links_.mainNoValidEmail2() : strings_.strsNoValidEmail2);
+        inform(host_.mainNoValidEmail2());
     }
     const bool pressed = toggle->isChecked();
     w_.CheckAllarme->setChecked(pressed);
@@ -90,13 +85,12 @@ void TAllarmeForm::CheckAllarmeEmailClick() {
 }
 
 void TAllarmeForm::chkPopUpClick() {
-    if (links_.MostraPopUp)
-        links_.MostraPopUp->setChecked(w_.chkPopUp->isChecked());
+    host_.MostraPopUp()->setChecked(w_.chkPopUp->isChecked());
 }
 
 // The main window stores the toggle's state itself.
 void TAllarmeForm::MostraPopUpClick() {
-    w_.chkPopUp->setChecked(links_.MostraPopUp->isChecked());
+    w_.chkPopUp->setChecked(host_.MostraPopUp()->isChecked());
 }
 
 void TAllarmeForm::LblDestExit() {

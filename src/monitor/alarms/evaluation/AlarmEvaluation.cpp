@@ -23,12 +23,14 @@ bool outside(double value, double minimum, double maximum) {
 } // namespace
 
 AlarmEvaluation::AlarmEvaluation(const AlarmToggles& widgets, const SensorLinkState& sensor,
-                                 const AlarmStrings& strings, const Clock& clock, QObject* parent)
+                                 const AlarmStrings& strings, const Clock& clock,
+                                 AlarmResponder& responder, QObject* parent)
     : QObject(parent)
     , w_(widgets)
     , sensor_(sensor)
     , strings_(strings)
-    , clock_(clock) {
+    , clock_(clock)
+    , responder_(responder) {
     connect(w_.TimerAttesaAllarme, &LongTimer::timeout, this,
             &AlarmEvaluation::TimerAttesaAllarmeTimer);
     connect(w_.TimerEmailFunzionamRegolare, &LongTimer::timeout, this,
@@ -36,7 +38,7 @@ AlarmEvaluation::AlarmEvaluation(const AlarmToggles& widgets, const SensorLinkSt
 }
 
 void AlarmEvaluation::ControllaAllarmi() {
-    const AlarmSettingsNow settings = actions_.settings ? actions_.settings() : AlarmSettingsNow{};
+    const AlarmSettingsNow settings = responder_.settings();
     const bool temperaturePrevious = fuoriLimiteTemp_;
     const bool humidityPrevious = fuoriLimiteUmi_;
     const Lettura& reading = sensor_.lettura;
@@ -63,9 +65,9 @@ void AlarmEvaluation::runArmedActions(const AlarmSettingsNow& settings) {
 QString AlarmEvaluation::sendAlarmEmail(bool alarm) {
     if (!alarm || !w_.CheckAllarmeEmail->isChecked())
         return {};
-    if (actions_.EmailInCorso && actions_.EmailInCorso())
+    if (responder_.EmailInCorso())
         return {};
-    if (!actions_.AvviaInvioEmail || !actions_.AvviaInvioEmail())
+    if (!responder_.AvviaInvioEmail())
         return {};
     azioniEseguite_ = true;
     return NoteBreak + strings_.strsEmailInviata;
@@ -74,17 +76,15 @@ QString AlarmEvaluation::sendAlarmEmail(bool alarm) {
 QString AlarmEvaluation::sendSms(bool alarm, const AlarmSettingsNow& settings) {
     if (!alarm || !settings.chkSMS)
         return {};
-    if (actions_.InviaSMSClick)
-        actions_.InviaSMSClick();
+    responder_.InviaSMSClick();
     azioniEseguite_ = true;
     return NoteBreak + strings_.strssSMSInviato;
 }
 
 QString AlarmEvaluation::sendPush(bool alarm) {
-    if (!alarm || !actions_.pushWanted || !actions_.pushWanted())
+    if (!alarm || !responder_.pushWanted())
         return {};
-    if (actions_.InviaPush)
-        actions_.InviaPush();
+    responder_.InviaPush();
     azioniEseguite_ = true;
     return NoteBreak + strings_.strsPushInviata;
 }
@@ -106,15 +106,14 @@ void AlarmEvaluation::showAlarmBalloon(const AlarmSettingsNow& settings, const Q
 void AlarmEvaluation::startProgram(const AlarmSettingsNow& settings) {
     if (!(sensor_.lettura.Temperatura > settings.SogliaAvvioProgramma) || !settings.ChkStartProgr)
         return;
-    if (actions_.BtnStartProgrClick)
-        actions_.BtnStartProgrClick();
+    responder_.BtnStartProgrClick();
     azioniEseguite_ = true;
 }
 
 void AlarmEvaluation::sendReturnEmail(const AlarmSettingsNow& settings, bool changed) {
     if (!changed || fuoriLimiteTemp_ || fuoriLimiteUmi_ || !settings.ChkEmailOK)
         return;
-    const bool started = actions_.AvviaInvioEmail && actions_.AvviaInvioEmail();
+    const bool started = responder_.AvviaInvioEmail();
     azioniEseguite_ = true;
     // The note only tells of an e-mail that really went on its way.
     const QString note = started ? NoteBreak + strings_.strsEmailInviata : QString();
@@ -125,10 +124,9 @@ void AlarmEvaluation::sendReturnEmail(const AlarmSettingsNow& settings, bool cha
 void AlarmEvaluation::openCountdown(const AlarmSettingsNow& settings) {
     if (!(sensor_.lettura.Temperatura > settings.SogliaSpegnimento) || !settings.ChkShutDown)
         return;
-    if (actions_.countdownOpen && actions_.countdownOpen())
+    if (responder_.countdownOpen())
         return;
-    if (actions_.showCountdown)
-        actions_.showCountdown();
+    responder_.showCountdown();
 }
 
 void AlarmEvaluation::TimerAttesaAllarmeTimer() {
@@ -137,8 +135,7 @@ void AlarmEvaluation::TimerAttesaAllarmeTimer() {
 
 void AlarmEvaluation::TimerEmailFunzionamRegolareTimer() {
     WriteLog(QStringLiteral("Email funz regolare ") + sensor_.lettura.TemperaturaTesto);
-    if (actions_.AvviaInvioEmail)
-        actions_.AvviaInvioEmail();
+    responder_.AvviaInvioEmail();
     if (regularKind_ == int(RegularEmailKind::At))
         regularTimer().setPeriod(SecondsUntilTomorrow(oraEmailRegolare_, clock_.now().time()) *
                                  1000);

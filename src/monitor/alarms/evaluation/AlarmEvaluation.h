@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QTime>
 
-#include <functional>
-
 class Clock;
 class LongTimer;
 struct AlarmStrings;
@@ -32,21 +30,23 @@ struct AlarmSettingsNow {
     bool ChkShutDown = false;
 };
 
-// The actions the evaluation starts; each belongs to another room and is
-// skipped while unset.
-struct AlarmActions {
-    std::function<AlarmSettingsNow()> settings;
+// What the evaluation reads and starts, given at its construction.
+class AlarmResponder {
+public:
+    virtual ~AlarmResponder() = default;
+
+    virtual AlarmSettingsNow settings() const = 0;
     // False when the e-mail could not be prepared (and nothing was sent).
-    std::function<bool()> AvviaInvioEmail;
-    std::function<bool()> EmailInCorso;
-    std::function<void()> InviaSMSClick;
+    virtual bool AvviaInvioEmail() = 0;
+    virtual bool EmailInCorso() const = 0;
+    virtual void InviaSMSClick() = 0;
     // The push notification is switched on, sent and the sensor associated.
-    std::function<bool()> pushWanted;
-    std::function<void()> InviaPush;
-    std::function<void()> BtnStartProgrClick;
-    std::function<bool()> countdownOpen;
-    // Shows the shutdown countdown and returns when it closes.
-    std::function<void()> showCountdown;
+    virtual bool pushWanted() const = 0;
+    virtual void InviaPush() = 0;
+    virtual void BtnStartProgrClick() = 0;
+    virtual bool countdownOpen() const = 0;
+    // Shows the shutdown countdown without waiting for it to close.
+    virtual void showCountdown() = 0;
 };
 
 // Checks every accepted reading against the alarm limits and runs the
@@ -57,9 +57,8 @@ class AlarmEvaluation : public QObject {
 
 public:
     AlarmEvaluation(const AlarmToggles& widgets, const SensorLinkState& sensor,
-                    const AlarmStrings& strings, const Clock& clock, QObject* parent = nullptr);
-
-    AlarmActions& actions() { return actions_; }
+                    const AlarmStrings& strings, const Clock& clock, AlarmResponder& responder,
+                    QObject* parent = nullptr);
 
     void ControllaAllarmi();
     void TimerAttesaAllarmeTimer();
@@ -97,7 +96,7 @@ private:
     const SensorLinkState& sensor_;
     const AlarmStrings& strings_;
     const Clock& clock_;
-    AlarmActions actions_;
+    AlarmResponder& responder_;
 
     bool fuoriLimiteTemp_ = false;
     bool fuoriLimiteUmi_ = false;

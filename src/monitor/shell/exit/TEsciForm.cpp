@@ -28,11 +28,12 @@ QPushButton* NewButton(const QString& name, const QString& caption, QWidget* par
 } // namespace
 
 TEsciForm::TEsciForm(SettingsStore& store, Prompts& prompts, GestioneLingua& lingua,
-                     QWidget* mainWindow)
+                     QWidget* mainWindow, std::function<bool()> anyIconSwitchOn)
     : QDialog(mainWindow)
     , store_(store)
     , prompts_(prompts)
-    , mainWindow_(mainWindow) {
+    , mainWindow_(mainWindow)
+    , anyIconSwitchOn_(std::move(anyIconSwitchOn)) {
     buildControls();
     siLang1 = new SiLang(this, WindowTable(QStringLiteral("TEsciForm")), &lingua);
     connect(siLang1, &SiLang::ChangeLanguage, this, &TEsciForm::siLang1ChangeLanguage);
@@ -42,7 +43,6 @@ TEsciForm::TEsciForm(SettingsStore& store, Prompts& prompts, GestioneLingua& lin
     // Only the user's clicks run the rule; setting the box from code does not.
     connect(ChkExitPassword, &QCheckBox::clicked, this, &TEsciForm::ChkExitPasswordClick);
     connect(btnReset, &QPushButton::clicked, this, &TEsciForm::btnResetClick);
-    FormCreate();
 }
 
 void TEsciForm::buildControls() {
@@ -73,10 +73,6 @@ void TEsciForm::buildControls() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TEsciForm::setIconSwitches(std::function<bool()> anyIconSwitchOn) {
-    anyIconSwitchOn_ = std::move(anyIconSwitchOn);
-}
-
 void TEsciForm::FormCreate() {
     UpdateStrings();
     const auto key = store_.open();
@@ -96,7 +92,7 @@ void TEsciForm::showEvent(QShowEvent* event) {
 void TEsciForm::FormShow() {
     WriteLog(QStringLiteral("Close form"));
     ExitPassword->clear();
-    btnIcon->setEnabled(!anyIconSwitchOn_ || anyIconSwitchOn_());
+    btnIcon->setEnabled(anyIconSwitchOn_());
     placeOverMainWindow();
 }
 

@@ -24,15 +24,16 @@ class TEsciForm : public QDialog {
     Q_OBJECT
 
 public:
-    TEsciForm(SettingsStore& store, Prompts& prompts, GestioneLingua& lingua, QWidget* mainWindow);
+    // `anyIconSwitchOn` tells whether a notification-area icon is switched
+    // on; without one the main window could not come back from hiding.
+    TEsciForm(SettingsStore& store, Prompts& prompts, GestioneLingua& lingua, QWidget* mainWindow,
+              std::function<bool()> anyIconSwitchOn);
+
+    // Once the program's log is open: the stored exit password.
+    void FormCreate();
 
     // Set by "Esci"; the program is closing from then on.
     bool UscitaConfermata() const { return uscitaConfermata_; }
-
-    // Whether a notification-area icon is switched on; without one the main
-    // window could not come back from hiding. Without this the icons count
-    // as on, as they are by default.
-    void setIconSwitches(std::function<bool()> anyIconSwitchOn);
 
     void done(int result) override;
 
@@ -46,7 +47,6 @@ protected:
 
 private:
     void buildControls();
-    void FormCreate();
     void FormShow();
     void FormClose();
     void btnExitClick();

@@ -65,6 +65,9 @@ public:
 
     std::unique_ptr<TAllarmeForm> dialog;
 
+    // The dialog goes before the host it asks.
+    ~AlarmDialogFixture() { dialog.reset(); }
+
     void initLog() {
         InitLog({QStringLiteral("[57523] "), QStringLiteral("fallback.log"), &clock});
     }
@@ -102,9 +105,11 @@ public:
 
     // Creates the dialog as the program does at start, once per test.
     TAllarmeForm& form() {
-        if (!dialog)
+        if (!dialog) {
             dialog = std::make_unique<TAllarmeForm>(store, prompts, shell, clock, lingua, lettura,
-                                                    mainWindow.get(), links());
+                                                    mainWindow.get(), host);
+            dialog->FormCreate();
+        }
         return *dialog;
     }
 
@@ -188,29 +193,40 @@ private:
         return toggle;
     }
 
-    AlarmDialogLinks links() {
-        AlarmDialogLinks l;
-        l.CheckAllarmeEmail = CheckAllarmeEmail;
-        l.MostraPopUp = MostraPopUp;
-        l.mainNoValidEmail2 = [this] { return mainNoValidEmail2; };
-        l.letturaImpostazioni = [this] { return reading; };
-        l.setLetturaImpostazioni = [this](bool on) {
-            reading = on;
-            readingFlags.append(on);
-        };
-        l.alarmWaitSeconds = [this] { return waitSeconds; };
-        l.setAlarmWaitSeconds = [this](qint64 seconds) {
-            waitSeconds = seconds;
-            waitPeriods.append(seconds);
-        };
-        l.scheduleRegularEmail = [this](int kind, const QString& hours) {
-            schedules.append({kind, hours});
-        };
-        l.runRegularEmailTimer = [this](bool running) { timerRuns.append(running); };
-        l.AvviaInvioEmail = [this] { ++sends; };
-        l.EmailInCorso = [this] { return sending; };
-        l.InviaSMSClick = [this] { ++smsClicks; };
-        l.btnCreditoSMSClick = [this] { ++creditClicks; };
-        return l;
-    }
+public:
+    // What the dialog asks of the main side, answered from the fields above.
+    class Host final : public AlarmDialogHost {
+    public:
+        explicit Host(AlarmDialogFixture& fixture)
+            : f_(fixture) {}
+
+        QAbstractButton* CheckAllarmeEmail() const override { return f_.CheckAllarmeEmail; }
+        QAbstractButton* MostraPopUp() const override { return f_.MostraPopUp; }
+        QString mainNoValidEmail2() const override { return f_.mainNoValidEmail2; }
+        bool letturaImpostazioni() const override { return f_.reading; }
+        void setLetturaImpostazioni(bool on) override {
+            f_.reading = on;
+            f_.readingFlags.append(on);
+        }
+        qint64 alarmWaitSeconds() const override { return f_.waitSeconds; }
+        void setAlarmWaitSeconds(qint64 seconds) override {
+            f_.waitSeconds = seconds;
+            f_.waitPeriods.append(seconds);
+        }
+        void scheduleRegularEmail(int kind, const QString& hours) override {
+            f_.schedules.append({kind, hours});
+        }
+        void runRegularEmailTimer(bool running) override { f_.timerRuns.append(running); }
+        bool AvviaInvioEmail() override {
+            ++f_.sends;
+            return true;
+        }
+        bool EmailInCorso() const override { return f_.sending; }
+        void InviaSMSClick() override { ++f_.smsClicks; }
+        void btnCreditoSMSClick() override { ++f_.creditClicks; }
+
+    private:
+        AlarmDialogFixture& f_;
+    };
+    Host host{*this};
 };

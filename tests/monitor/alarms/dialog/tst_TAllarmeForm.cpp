@@ -117,7 +117,8 @@ private slots:
         blocker.close();
         SettingsStore unreachable(QStringLiteral("not-a-folder/Ventaro.conf"));
         TAllarmeForm form(unreachable, f.prompts, f.shell, f.clock, f.lingua, f.lettura,
-                          f.mainWindow.get(), {});
+                          f.mainWindow.get(), f.host);
+        form.FormCreate();
         QVERIFY(form.DialogoAllarmeCreato());
         form.SalvaImpostazioniAllarme();
         const QStringList log = f.log();

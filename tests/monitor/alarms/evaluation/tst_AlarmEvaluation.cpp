@@ -22,7 +22,7 @@ struct Balloon {
 
 // The evaluation with the main window's toggles and timers it reads, and
 // every action recorded instead of run.
-struct Rig {
+struct Rig final : AlarmResponder {
     QToolButton emailToggle;
     QToolButton popupToggle;
     LongTimer waitTimer;
@@ -31,15 +31,15 @@ struct Rig {
     SensorLinkState sensor;
     AlarmStrings strings;
     FakeClock clock;
-    AlarmSettingsNow settings;
+    AlarmSettingsNow settingsNow;
     std::unique_ptr<AlarmEvaluation> evaluation;
 
     QStringList actions;
     QList<Balloon> balloons;
     bool emailPrepared = true;
     bool emailBusy = false;
-    bool pushWanted = false;
-    bool countdownOpen = false;
+    bool pushOn = false;
+    bool countdownShown = false;
 
     Rig() {
         for (QToolButton* toggle : {&emailToggle, &popupToggle})
@@ -49,19 +49,18 @@ struct Rig {
         w.TimerAttesaAllarme = &waitTimer;
         w.TimerEmailFunzionamRegolare = &regularTimer;
         sensor.lettura.UnitaTemp = QStringLiteral("°C");
-        settings = {10,
-                    35,
-                    0,
-                    100,
-                    50,
-                    50,
-                    QStringLiteral("10"),
-                    QStringLiteral("35"),
-                    QStringLiteral("0"),
-                    QStringLiteral("100")};
+        settingsNow = {10,
+                       35,
+                       0,
+                       100,
+                       50,
+                       50,
+                       QStringLiteral("10"),
+                       QStringLiteral("35"),
+                       QStringLiteral("0"),
+                       QStringLiteral("100")};
         fillStrings();
-        evaluation = std::make_unique<AlarmEvaluation>(w, sensor, strings, clock);
-        connectActions(evaluation->actions());
+        evaluation = std::make_unique<AlarmEvaluation>(w, sensor, strings, clock, *this);
         QObject::connect(evaluation.get(), &AlarmEvaluation::balloonWanted,
                          [this](const QString& title, const QString& message) {
                              balloons.append({title, message});
@@ -87,22 +86,20 @@ struct Rig {
         strings.strsValoriRange = QStringLiteral("I valori sono rientrati nel range desiderato");
     }
 
-    void connectActions(AlarmActions& a) {
-        a.settings = [this] { return settings; };
-        a.AvviaInvioEmail = [this] {
-            actions << QStringLiteral("email");
-            return emailPrepared;
-        };
-        a.EmailInCorso = [this] { return emailBusy; };
-        a.InviaSMSClick = [this] { actions << QStringLiteral("sms"); };
-        a.pushWanted = [this] { return pushWanted; };
-        a.InviaPush = [this] { actions << QStringLiteral("push"); };
-        a.BtnStartProgrClick = [this] { actions << QStringLiteral("program"); };
-        a.countdownOpen = [this] { return countdownOpen; };
-        a.showCountdown = [this] {
-            actions << QStringLiteral("countdown");
-            countdownOpen = true;
-        };
+    AlarmSettingsNow settings() const override { return settingsNow; }
+    bool AvviaInvioEmail() override {
+        actions << QStringLiteral("email");
+        return emailPrepared;
+    }
+    bool EmailInCorso() const override { return emailBusy; }
+    void InviaSMSClick() override { actions << QStringLiteral("sms"); }
+    bool pushWanted() const override { return pushOn; }
+    void InviaPush() override { actions << QStringLiteral("push"); }
+    void BtnStartProgrClick() override { actions << QStringLiteral("program"); }
+    bool countdownOpen() const override { return countdownShown; }
+    void showCountdown() override {
+        actions << QStringLiteral("countdown");
+        countdownShown = true;
     }
 
     void read(double temperature, double humidity = 50) {
@@ -169,7 +166,7 @@ void tst_AlarmEvaluation::limitsAreStrict() {
     QFETCH(double, temperature);
     QFETCH(double, humidity);
     Rig rig;
-    rig.settings.SogliaRHMax = 80;
+    rig.settingsNow.SogliaRHMax = 80;
     rig.read(temperature, humidity);
     QTEST(rig.evaluation->FuoriLimiteTemp(), "temperatureOut");
     QTEST(rig.evaluation->FuoriLimiteUmi(), "humidityOut");
@@ -178,8 +175,8 @@ void tst_AlarmEvaluation::limitsAreStrict() {
 void tst_AlarmEvaluation::temperatureOnlySensorHasNoHumidityAlarm() {
     Rig rig;
     rig.sensor.ModelloRH = false;
-    rig.settings.SogliaRHMin = 0;
-    rig.settings.SogliaRHMax = 0;
+    rig.settingsNow.SogliaRHMin = 0;
+    rig.settingsNow.SogliaRHMax = 0;
     rig.popupToggle.setChecked(true);
     rig.read(20, 50);
     QVERIFY(!rig.evaluation->FuoriLimiteUmi());
@@ -224,8 +221,8 @@ void tst_AlarmEvaluation::notesOfEveryActionJoinTheBalloon() {
     Rig rig;
     rig.emailToggle.setChecked(true);
     rig.popupToggle.setChecked(true);
-    rig.settings.chkSMS = true;
-    rig.pushWanted = true;
+    rig.settingsNow.chkSMS = true;
+    rig.pushOn = true;
     rig.read(36.2);
     QCOMPARE(rig.takeActions(),
              (QStringList{QStringLiteral("email"), QStringLiteral("sms"), QStringLiteral("push")}));
@@ -244,7 +241,7 @@ void tst_AlarmEvaluation::emailThatCannotBePreparedKeepsTheActionsArmed() {
     rig.read(36.2);
     QVERIFY(!rig.evaluation->AzioniEseguite());
     QVERIFY(!rig.lastMessage().contains(rig.strings.strsEmailInviata));
-    rig.settings.chkSMS = true;
+    rig.settingsNow.chkSMS = true;
     rig.read(36.2);
     QCOMPARE(rig.takeActions(), (QStringList{QStringLiteral("email"), QStringLiteral("email"),
                                              QStringLiteral("sms")}));
@@ -263,7 +260,7 @@ void tst_AlarmEvaluation::busyEmailIsNotStartedAgain() {
 void tst_AlarmEvaluation::returnWithinLimits() {
     Rig rig;
     rig.popupToggle.setChecked(true);
-    rig.settings.ChkEmailOK = true;
+    rig.settingsNow.ChkEmailOK = true;
     rig.read(36.2);
     QVERIFY(rig.takeActions().isEmpty());
     rig.read(30);
@@ -278,8 +275,8 @@ void tst_AlarmEvaluation::returnWithinLimits() {
 
 void tst_AlarmEvaluation::changingAlarmKindSendsNoReturnEmail() {
     Rig rig;
-    rig.settings.ChkEmailOK = true;
-    rig.settings.SogliaRHMax = 80;
+    rig.settingsNow.ChkEmailOK = true;
+    rig.settingsNow.SogliaRHMax = 80;
     rig.read(36, 50);
     rig.read(30, 85);
     QVERIFY(rig.takeActions().isEmpty());
@@ -288,7 +285,7 @@ void tst_AlarmEvaluation::changingAlarmKindSendsNoReturnEmail() {
 void tst_AlarmEvaluation::enteringAnAlarmWithBothEmailsSendsOne() {
     Rig rig;
     rig.emailToggle.setChecked(true);
-    rig.settings.ChkEmailOK = true;
+    rig.settingsNow.ChkEmailOK = true;
     rig.read(36.2);
     QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("email")});
 }
@@ -297,8 +294,8 @@ void tst_AlarmEvaluation::startProgramIgnoresTheAlarmState() {
     Rig rig;
     rig.popupToggle.setChecked(true);
     rig.emailToggle.setChecked(true);
-    rig.settings.ChkStartProgr = true;
-    rig.settings.SogliaAvvioProgramma = 30;
+    rig.settingsNow.ChkStartProgr = true;
+    rig.settingsNow.SogliaAvvioProgramma = 30;
     rig.read(31);
     QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("program")});
     QCOMPARE(rig.lastMessage(), QString());
@@ -311,15 +308,15 @@ void tst_AlarmEvaluation::startProgramIgnoresTheAlarmState() {
 
 void tst_AlarmEvaluation::shutdownCountdownOpensOnce() {
     Rig rig;
-    rig.settings.ChkShutDown = true;
-    rig.settings.SogliaSpegnimento = 50;
+    rig.settingsNow.ChkShutDown = true;
+    rig.settingsNow.SogliaSpegnimento = 50;
     rig.read(50.0);
     QVERIFY(rig.takeActions().isEmpty());
     rig.read(50.1);
     rig.read(51);
     QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("countdown")});
     // Cancelled: the next reading above opens it anew.
-    rig.countdownOpen = false;
+    rig.countdownShown = false;
     rig.read(51);
     QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("countdown")});
 }

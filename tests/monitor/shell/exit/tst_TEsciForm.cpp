@@ -50,10 +50,14 @@ class TestTEsciForm : public QObject {
     GestioneLingua lingua_;
     std::unique_ptr<QWidget> mainWindow_;
     std::unique_ptr<TEsciForm> form_;
+    bool anyIconOn_ = true;
 
     TEsciForm& form() {
-        if (!form_)
-            form_ = std::make_unique<TEsciForm>(store_, prompts_, lingua_, mainWindow_.get());
+        if (!form_) {
+            form_ = std::make_unique<TEsciForm>(store_, prompts_, lingua_, mainWindow_.get(),
+                                                [this] { return anyIconOn_; });
+            form_->FormCreate();
+        }
         return *form_;
     }
     QLineEdit* edit() { return form().findChild<QLineEdit*>(QStringLiteral("ExitPassword")); }
@@ -100,6 +104,7 @@ private slots:
         QFile::remove(store_.filePath());
         QFile::remove(LogFilePath());
         prompts_.clear();
+        anyIconOn_ = true;
         lingua_.setActiveLanguage(Language::Italian);
         mainWindow_ = std::make_unique<QWidget>();
         mainWindow_->setGeometry(100, 200, 800, 600);
@@ -265,7 +270,7 @@ private slots:
 
     void minimiseNeedsAnIcon() {
         QFETCH(bool, anyIconOn);
-        form().setIconSwitches([&] { return anyIconOn; });
+        anyIconOn_ = anyIconOn;
         QSignalSpy minimise(&form(), &TEsciForm::minimiseRequested);
         form().show();
         QCOMPARE(button("btnIcon")->isEnabled(), anyIconOn);
@@ -287,7 +292,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SettingsStore unreachable(QStringLiteral("not-a-folder/Ventaro.conf"));
-        TEsciForm form(unreachable, prompts_, lingua_, mainWindow_.get());
+        TEsciForm form(unreachable, prompts_, lingua_, mainWindow_.get(), [] { return true; });
+        form.FormCreate();
         QTimer::singleShot(0, &form, [&] {
             form.findChild<QLineEdit*>(QStringLiteral("ExitPassword"))->setText(Password);
             form.findChild<QCheckBox*>(QStringLiteral("ChkExitPassword"))->click();
