@@ -87,7 +87,7 @@ void MeasurementLog::reportUnwritable(const QString& path, const QString& reason
 
 QString MeasurementLog::autoSavePath() const {
     return AutoSavePath(customAutosaveFileName_, DataFolders::commonDataDir(),
-                        sensorCode_ ? sensorCode_() : QString());
+                        sensorCode_);
 }
 
 void MeasurementLog::runActions() {

@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class Prompts;
 class Shell;
 struct DisplayStrings;
@@ -31,7 +29,7 @@ public:
     void setCustomAutosaveFileName(const QString& name) { customAutosaveFileName_ = name; }
 
     // The current sensor code, part of the default autosave file name.
-    void setSensorCode(std::function<QString()> sensorCode) { sensorCode_ = std::move(sensorCode); }
+    void setSensorCode(const QString& code) { sensorCode_ = code; }
 
     // Writes the header and the memo's lines over the file at `path`. A file
     // that cannot be written is reported and leaves the old one as it was;
@@ -63,7 +61,7 @@ private:
     const DisplayStrings& strings_;
     Prompts& prompts_;
     Shell& shell_;
-    std::function<QString()> sensorCode_;
+    QString sensorCode_;
     QString customAutosaveFileName_;
     QObject* saveDialogTxt_;
     bool autoSaveOn_ = false;

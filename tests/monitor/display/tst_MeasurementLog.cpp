@@ -339,7 +339,7 @@ private Q_SLOTS:
         const QString path =
             opened.startsWith('/') ? opened : DataFolders::commonDataDir() + opened;
         log_->setCustomAutosaveFileName(custom);
-        log_->setSensorCode([sensorCode] { return sensorCode; });
+        log_->setSensorCode(sensorCode);
         LogTail log;
         w_.AdvBtnVisualizzaStampa->click();
         QCOMPARE(shell_.opened, QStringList{path});
