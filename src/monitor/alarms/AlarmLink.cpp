@@ -87,7 +87,7 @@ void AlarmLink::createEmailDispatch() {
 }
 
 void AlarmLink::createSmsDispatch() {
-    const SmsPage page = dialog_->smsPage();
+    const SmsPageWidgets& page = dialog_->smsPage();
     const SmsWidgets widgets{page.lblUserSMS,     page.lblPasswordSMS, page.edtDestSMS,
                              page.edtMittenteSMS, page.TestoSMS,       page.WebBrowser1};
     const auto texts = [this] {

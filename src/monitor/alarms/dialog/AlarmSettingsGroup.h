@@ -5,7 +5,8 @@
 struct AlarmDialogWidgets;
 
 // The alarm group of the settings: every value of the alarm dialog, written
-// from its control and read back into it.
+// from its control and read back into it. Each page of the dialog holds its
+// part; the group keeps their order.
 namespace AlarmSettingsGroup {
 
 // Writes every value, in the group's order, from the current state of its

@@ -249,11 +249,6 @@ QString TAllarmeForm::limitText(LimitField field) const {
     return edit(field)->text();
 }
 
-SmsPage TAllarmeForm::smsPage() const {
-    return {w_.lblUserSMS,     w_.lblPasswordSMS, w_.edtDestSMS,
-            w_.edtMittenteSMS, w_.TestoSMS,       w_.WebBrowser1};
-}
-
 bool TAllarmeForm::hasRecipient() const {
     return w_.LblDest->text().contains(QLatin1Char('@'));
 }

@@ -22,16 +22,6 @@ struct Lettura;
 // The colours of the e-mail status light.
 enum class EmailLight { Grey, Green, Red };
 
-// The SMS page's elements the SMS sender works with.
-struct SmsPage {
-    QLineEdit* lblUserSMS = nullptr;
-    QLineEdit* lblPasswordSMS = nullptr;
-    QLineEdit* edtDestSMS = nullptr;
-    QLineEdit* edtMittenteSMS = nullptr;
-    QPlainTextEdit* TestoSMS = nullptr;
-    QTextBrowser* WebBrowser1 = nullptr; // the gateway's reply, under "ID Stato:"
-};
-
 // "Imposta Allarme": the limits, the wait between two passes of the alarm
 // actions, the actions' switches, the e-mail and SMS accounts and templates.
 // Created once at start and kept for the whole run; its controls are the
@@ -97,7 +87,7 @@ public:
     QString withPlaceholders(const QString& text) const;
 
     // What the SMS sender works with.
-    SmsPage smsPage() const;
+    const SmsPageWidgets& smsPage() const { return w_.AdvOfficePage3->widgets(); }
     const AlarmDialogStrings& strings() const { return strings_; }
 
 protected:

@@ -547,7 +547,7 @@ private slots:
 
     void smsPageForTheSender() {
         TAllarmeForm& form = f.form();
-        const SmsPage sms = form.smsPage();
+        const SmsPageWidgets& sms = form.smsPage();
         QCOMPARE(sms.lblUserSMS, f.edit("lblUserSMS"));
         QCOMPARE(sms.lblPasswordSMS, f.edit("lblPasswordSMS"));
         QCOMPARE(sms.edtDestSMS, f.edit("edtDestSMS"));
