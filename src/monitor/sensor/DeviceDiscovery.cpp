@@ -91,7 +91,7 @@ void DeviceDiscovery::ListaDeviceClick() {
     if (!entry)
         return;
     const QString text = dialog_.ListaDevice->item(entry->index)->text();
-    WriteLog(QStringLiteral("selected \"%1\" [%2]").arg(text).arg(entry->index));
+    WriteLog(QStringLiteral("selected \"%1\" [%2]").arg(text, QString::number(entry->index)));
     ShownModel shown = ShownModel::Temperature;
     switch (RecogniseModel(text)) {
     case SensorModel::Humidity:

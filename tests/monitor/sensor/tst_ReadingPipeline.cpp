@@ -209,22 +209,29 @@ private Q_SLOTS:
 
     void bluetoothSwitchesFollowTheFirstReport_data() {
         QTest::addColumn<quint16>("version");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("discoverable");
+        QTest::addColumn<bool>("charging");
         QTest::addColumn<bool>("followed");
-        QTest::newRow("Bluetooth model") << quint16(0x0200) << true;
-        QTest::newRow("other model") << quint16(0x0100) << false;
+        QTest::newRow("on and charging") << quint16(0x0200) << true << false << true << true;
+        QTest::newRow("discoverable") << quint16(0x0200) << false << true << false << true;
+        QTest::newRow("other model") << quint16(0x0100) << true << true << true << false;
     }
 
     void bluetoothSwitchesFollowTheFirstReport() {
         QFETCH(quint16, version);
+        QFETCH(bool, on);
+        QFETCH(bool, discoverable);
+        QFETCH(bool, charging);
         QFETCH(bool, followed);
         state().VersioneDispositivo = version;
         Bytes bytes = report(2500, 5000);
-        bytes << 0 << 1 << 0 << 0 << 1;
+        bytes << 0 << quint8(on) << quint8(discoverable) << 0 << quint8(charging);
         room_->feed(bytes);
         room_->finishLast();
-        QCOMPARE(w().CheckBTon->isChecked(), followed);
-        QVERIFY(!w().CheckBTrilevabile->isChecked());
-        QCOMPARE(w().CheckRicaricaON->isChecked(), followed);
+        QCOMPARE(w().CheckBTon->isChecked(), followed && on);
+        QCOMPARE(w().CheckBTrilevabile->isChecked(), followed && discoverable);
+        QCOMPARE(w().CheckRicaricaON->isChecked(), followed && charging);
     }
 };
 

@@ -111,6 +111,7 @@ void TAllarmeForm::centreOnMainWindow() {
 // Nothing is stored, and the dialog stays open, while the e-mail page does
 // not describe an e-mail that can be sent.
 void TAllarmeForm::OKClick() {
+    acceptPendingLimits();
     if (!PreparaEmail())
         return;
     SalvaImpostazioniAllarme();

@@ -118,6 +118,7 @@ private:
     void LimitChange(LimitField field);
     void LimitExit(LimitField field);
     void acceptAllLimits();
+    void acceptPendingLimits();
     void IntervalloAllarmeChange();
     void showWaitOnSelectors(qint64 seconds);
     void AdvOfSel_Change(QComboBox* selector);
@@ -151,6 +152,8 @@ private:
     AlarmDialogStrings strings_;
 
     std::array<double, 6> soglie_{};
+    // Each limit field's text when it was last accepted.
+    std::array<QString, 6> accettati_;
     bool creato_ = false;
     bool popupStored_ = false;
     bool selectorsQuiet_ = false;

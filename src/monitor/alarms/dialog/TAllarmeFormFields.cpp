@@ -101,12 +101,23 @@ void TAllarmeForm::LimitExit(LimitField field) {
     if (accepted != left->text())
         left->setText(accepted);
     soglie_[static_cast<int>(field)] = DecimalValue(left->text()).value_or(0);
+    accettati_[static_cast<int>(field)] = left->text();
     WriteLog(LimitLogPrefix(field) + left->text());
 }
 
 void TAllarmeForm::acceptAllLimits() {
     for (LimitField field : AllLimitFields)
         LimitExit(field);
+}
+
+// Enter saves without leaving the field being typed in: what is typed and
+// not yet accepted is accepted now, so that the limits in effect are the
+// ones stored.
+void TAllarmeForm::acceptPendingLimits() {
+    for (LimitField field : AllLimitFields) {
+        if (edit(field)->text() != accettati_[static_cast<int>(field)])
+            LimitExit(field);
+    }
 }
 
 void TAllarmeForm::cambioUnitaTemperatura(bool toFahrenheit, const QString& mainStrsLimiteTemp) {

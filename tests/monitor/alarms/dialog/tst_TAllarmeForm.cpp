@@ -263,6 +263,20 @@ private slots:
         QCOMPARE(f.form().SogliaTempMin(), 10);
     }
 
+    // Enter presses "Salva Impostazioni" without leaving the field: the
+    // limit saved is the limit in effect.
+    void aLimitSavedWithEnterIsInEffect() {
+        TAllarmeForm& form = f.form();
+        form.show();
+        f.type("LimiteTempMax", QStringLiteral("30"));
+        QTest::keyClick(f.edit("LimiteTempMax"), Qt::Key_Return);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.SogliaTempMax(), 30);
+        QCOMPARE(f.stored(QStringLiteral("Tmax")).toString(), QStringLiteral("30"));
+        QVERIFY(f.logHasInOrder({"LimiteTempMax 30", "Saving setting (alarm)..."}));
+        QCOMPARE(f.log().filter(QStringLiteral("LimiteTempMin")).size(), 1);
+    }
+
     void raisingTheUpperLimitRaisesTheShutdown() {
         f.form();
         f.type("LimiteTempMax", QStringLiteral("60"));

@@ -296,6 +296,9 @@ void tst_AlarmEvaluation::startProgramIgnoresTheAlarmState() {
     rig.emailToggle.setChecked(true);
     rig.settingsNow.ChkStartProgr = true;
     rig.settingsNow.SogliaAvvioProgramma = 30;
+    // Only a temperature above the start value starts it.
+    rig.read(30);
+    QVERIFY(rig.takeActions().isEmpty());
     rig.read(31);
     QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("program")});
     QCOMPARE(rig.lastMessage(), QString());

@@ -173,6 +173,9 @@ private Q_SLOTS:
         QTest::newRow("temperature only")
             << keyboard + reporting("Pellago T1") << 1 << false << false;
         QTest::newRow("bluetooth") << keyboard + reporting("PELLAGO BT") << 1 << false << true;
+        // A device's own text is never read as a pattern of the log line.
+        QTest::newRow("placeholder in the name")
+            << reporting("Pellago RH %1") << 0 << true << false;
     }
 
     void theFirstSensorIsFoundAndStarted() {
