@@ -50,8 +50,7 @@ unsigned char* bytes(QByteArray& data) {
 
 // No key at all without a machine id: one made from the context alone would be
 // the same on every machine, which is no protection.
-std::optional<Key> machineKey() {
-    const QByteArray id = machineId();
+std::optional<Key> machineKey(const QByteArray& id) {
     if (id.isEmpty())
         return std::nullopt;
     std::optional<Key> key(std::in_place);
@@ -76,8 +75,16 @@ std::optional<QString> decodeUtf8(const QByteArray& plain) {
 namespace SecretBox {
 
 QByteArray protect(const QString& secret) {
+    return protectFor(secret, machineId());
+}
+
+std::optional<QString> unprotect(const QByteArray& sealed) {
+    return unprotectFor(sealed, machineId());
+}
+
+QByteArray protectFor(const QString& secret, const QByteArray& machineId) {
     initSodium();
-    const std::optional<Key> key = machineKey();
+    const std::optional<Key> key = machineKey(machineId);
     if (!key)
         throw std::runtime_error("This machine has no machine id (/etc/machine-id), so the "
                                  "password cannot be protected");
@@ -90,11 +97,11 @@ QByteArray protect(const QString& secret) {
     return sealed;
 }
 
-std::optional<QString> unprotect(const QByteArray& sealed) {
+std::optional<QString> unprotectFor(const QByteArray& sealed, const QByteArray& machineId) {
     if (sealed.size() < Overhead || sealed[0] != Version)
         return std::nullopt;
     initSodium();
-    const std::optional<Key> key = machineKey();
+    const std::optional<Key> key = machineKey(machineId);
     if (!key)
         return std::nullopt;
     QByteArray plain(sealed.size() - Overhead, Qt::Uninitialized);

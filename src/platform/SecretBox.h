@@ -15,4 +15,8 @@ QByteArray protect(const QString& secret);
 // altered.
 std::optional<QString> unprotect(const QByteArray& sealed);
 
+// The same for the machine with this id.
+QByteArray protectFor(const QString& secret, const QByteArray& machineId);
+std::optional<QString> unprotectFor(const QByteArray& sealed, const QByteArray& machineId);
+
 } // namespace SecretBox

@@ -11,6 +11,7 @@ private slots:
     void sealingTwiceGivesDifferentBytes();
     void rejectsAlteredOrForeignBytes_data();
     void rejectsAlteredOrForeignBytes();
+    void onlyTheSameMachineReadsItBack();
 };
 
 void tst_SecretBox::roundTrip_data() {
@@ -66,6 +67,19 @@ void tst_SecretBox::rejectsAlteredOrForeignBytes() {
     QFETCH(QByteArray, bytes);
 
     QCOMPARE(SecretBox::unprotect(bytes), std::nullopt);
+}
+
+// The key mixes in the machine id: what one machine protected, another
+// cannot read.
+void tst_SecretBox::onlyTheSameMachineReadsItBack() {
+    const QByteArray here = "0123456789abcdef0123456789abcdef";
+    const QByteArray there = "fedcba9876543210fedcba9876543210";
+    const QByteArray sealed = SecretBox::protectFor(QStringLiteral("account password"), here);
+    QCOMPARE(SecretBox::unprotectFor(sealed, here),
+             std::optional<QString>(QStringLiteral("account password")));
+    QCOMPARE(SecretBox::unprotectFor(sealed, there), std::nullopt);
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             SecretBox::protectFor(QStringLiteral("x"), QByteArray()));
 }
 
 QTEST_GUILESS_MAIN(tst_SecretBox)
