@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -32,6 +33,17 @@ QString commonDataDir() {
     if (geteuid() == 0)
         return QStringLiteral("/var/lib/Norvane/Ventaro/");
     return withTrailingSlash(userDataHome()) + QStringLiteral("Norvane/Ventaro/");
+}
+
+bool makePrivateDir(const QString& path) {
+    return QDir().mkpath(path) &&
+           QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool makeCommonDataDir() {
+    const QString folder = commonDataDir();
+    const bool systemService = geteuid() == 0 && qEnvironmentVariableIsEmpty("VENTARO_DATA_DIR");
+    return systemService ? QDir().mkpath(folder) : makePrivateDir(folder);
 }
 
 QString programDir() {

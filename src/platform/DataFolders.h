@@ -10,6 +10,14 @@ namespace DataFolders {
 // Ends with a "/". Not created here.
 QString commonDataDir();
 
+// Creates the common data folder. A user's folder is kept private (0700),
+// the system service's folder is left to the system. False when it cannot
+// be created.
+bool makeCommonDataDir();
+
+// Creates `path` and keeps the folder itself private (0700).
+bool makePrivateDir(const QString& path);
+
 // The folder of the running program, ending with a "/".
 QString programDir();
 

@@ -83,7 +83,8 @@ QString LogLine(const QDateTime& when, const QString& originTag, const QString& 
 
 void InitLog(const LogSetup& setup) {
     const QString folder = DataFolders::commonDataDir();
-    const QString filePath = QDir().mkpath(folder) ? folder + LogFileName : setup.fallbackPath;
+    const QString filePath =
+        DataFolders::makeCommonDataDir() ? folder + LogFileName : setup.fallbackPath;
     state() = {filePath, folderOf(filePath) + UpdateLogFileName, setup.originTag, setup.clock};
 }
 

@@ -19,8 +19,18 @@ SettingsStore::SettingsStore()
 SettingsStore::SettingsStore(QString filePath)
     : filePath_(std::move(filePath)) {}
 
+namespace {
+
+// The file holds protected passwords: only its owner may read it, whatever
+// rights an earlier version left on it.
+void keepPrivate(const QString& filePath) {
+    QFile::setPermissions(filePath, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+} // namespace
+
 std::unique_ptr<SettingsStore::Key> SettingsStore::open() const {
-    if (!QDir().mkpath(QFileInfo(filePath_).absolutePath()))
+    if (!DataFolders::makePrivateDir(QFileInfo(filePath_).absolutePath()))
         return nullptr;
     // Creating the file is creating the key: it exists from the first open on,
     // even while it holds no value.
@@ -28,6 +38,7 @@ std::unique_ptr<SettingsStore::Key> SettingsStore::open() const {
     if (!file.open(QIODevice::ReadWrite))
         return nullptr;
     file.close();
+    keepPrivate(filePath_);
     auto settings = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
     if (settings->status() != QSettings::NoError)
         return nullptr;
@@ -49,6 +60,7 @@ SettingsStore::Key::Key(std::unique_ptr<QSettings> settings)
 
 SettingsStore::Key::~Key() {
     settings_->sync();
+    keepPrivate(settings_->fileName());
 }
 
 bool SettingsStore::Key::contains(const QString& name) const {
@@ -151,6 +163,8 @@ void SettingsStore::Key::writeProtected(const QString& name, const QString& secr
     try {
         settings_->setValue(name, SecretBox::protect(secret));
     } catch (const std::runtime_error& error) {
+        // An old value must not outlive the one that could not replace it.
+        settings_->remove(name);
         WriteLog(
             QStringLiteral("Setting %1 not saved: %2").arg(name, QString::fromUtf8(error.what())));
     }

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString MonitorTag = QStringLiteral("[57523] ");
@@ -38,6 +40,7 @@ private slots:
 
     void firstLineCreatesFileLaterLinesAppend();
     void deletedFileIsCreatedAgain();
+    void aUsersDataFolderIsPrivate();
     void uncreatableFolderFallsBack_data();
     void uncreatableFolderFallsBack();
     void failedWriteThrows_data();
@@ -59,6 +62,19 @@ void tst_DiagnosticLog::init() {
     QVERIFY(dir_->isValid());
     qputenv("VENTARO_DATA_DIR", QFile::encodeName(dataDir()));
     QDir::setCurrent(dir_->path());
+}
+
+// Autosave files and the log say what a room held and when: a user's data
+// folder is the user's alone, even one an earlier version left open.
+void tst_DiagnosticLog::aUsersDataFolderIsPrivate() {
+    QVERIFY(QDir().mkpath(dataDir()));
+    QVERIFY(QFile::setPermissions(
+        dataDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                       QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    InitLog({QStringLiteral("[1] "), QString(), &clock_});
+    struct stat folder {};
+    QCOMPARE(stat(QFile::encodeName(dataDir()).constData(), &folder), 0);
+    QCOMPARE(folder.st_mode & 0777, mode_t(0700));
 }
 
 void tst_DiagnosticLog::blockDataFolder() {

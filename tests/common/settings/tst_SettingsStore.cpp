@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class tst_SettingsStore : public QObject {
     Q_OBJECT
@@ -20,6 +23,10 @@ private:
     void writeRaw(const QString& name, const QVariant& value) {
         QSettings raw(path(), QSettings::IniFormat);
         raw.setValue(name, value);
+    }
+    static mode_t modeOf(const QString& path) {
+        struct stat info {};
+        return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
     }
     QString logText() const {
         QFile log(LogFilePath());
@@ -126,6 +133,22 @@ private Q_SLOTS:
         QCOMPARE(key->readProtected(QStringLiteral("legacy")),
                  std::optional<QString>(QStringLiteral("plain")));
         QCOMPARE(key->readProtected(QStringLiteral("foreign")), std::optional<QString>(QString()));
+    }
+
+    // The file holds protected passwords: it and its folder are the owner's
+    // alone, even when an earlier version left them open.
+    void theFileAndItsFolderStayPrivate() {
+        const QString folder = QFileInfo(path()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        writeRaw(QStringLiteral("t"), QStringLiteral("before"));
+        const auto open =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(path(), open));
+        QVERIFY(QFile::setPermissions(folder,
+                                      open | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        SettingsStore(path()).ScriviBool(QStringLiteral("b"), true);
+        QCOMPARE(modeOf(path()), mode_t(0600));
+        QCOMPARE(modeOf(folder), mode_t(0700));
     }
 
     void singleValueWrites() {
