@@ -24,6 +24,7 @@
 #include <QMainWindow>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -514,7 +515,14 @@ void HistoryChartTest::exportWritesABitmapOfTheChart() {
     QCOMPARE(reader.format(), QByteArray("bmp"));
     const QImage image = reader.read();
     QCOMPARE(image.size(), w.Grafico->size());
-    QVERIFY(image.pixelColor(image.width() / 2, image.height() / 2).isValid());
+    // The chart itself, not a blank picture of its size: the axes, the grid
+    // and both series bring many colours.
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    }
+    QVERIFY2(colours.size() > 8, qPrintable(QString::number(colours.size())));
     QCOMPARE(logMessages().count(QStringLiteral("Save bmp")), 1);
 }
 
