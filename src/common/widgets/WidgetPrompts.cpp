@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -36,9 +37,21 @@ Prompts::Answer WidgetPrompts::confirm(const QString& title, const QString& text
     return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
+QString DefaultSuffix(const QString& filter) {
+    const auto match = QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)")).match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+// A name typed without its extension gets it before the question about
+// replacing a file, so that the question is about the file really written.
 QString WidgetPrompts::saveFileName(const QString& title, const QString& fileName,
                                     const QString& filter) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, fileName, filter);
+    QFileDialog dialog(QApplication::activeWindow(), title, fileName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(DefaultSuffix(filter));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QString WidgetPrompts::openFileName(const QString& title, const QString& directory,

@@ -2,6 +2,10 @@
 
 #include "platform/Prompts.h"
 
+// The extension of a file dialog's first filter pattern, "txt" for
+// "Testo (*.txt)"; empty when it names none.
+QString DefaultSuffix(const QString& filter);
+
 // Prompts as the desktop shows them: modal boxes and dialogs over the active
 // window.
 class WidgetPrompts final : public Prompts {
