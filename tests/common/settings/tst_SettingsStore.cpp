@@ -166,7 +166,12 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(blocked));
         SettingsStore store(blocked);
         QVERIFY(!store.open());
+        const QString logBefore = logText();
         store.ScriviBool(QStringLiteral("icona_temp"), true);
+        // Skipped without a trace: the folder is left as it was.
+        QVERIFY(QFileInfo(blocked).isDir());
+        QVERIFY(QDir(blocked).isEmpty());
+        QCOMPARE(logText(), logBefore);
     }
 };
 

@@ -129,6 +129,19 @@ void tst_ThermometerGauge::valuesOffTheScaleDrawAtItsEnds() {
     beyond.setValue(90);
 
     QCOMPARE(render(beyond), render(onTheEnds));
+
+    // And the end of the scale is the full column, above a value halfway.
+    const QColor column(0, 0, 255);
+    ThermometerGauge halfway;
+    halfway.setScale(0, 60);
+    halfway.setSteps(2.5, 10);
+    halfway.setPeaks(0, 60);
+    halfway.setValue(30);
+    for (ThermometerGauge* gauge : {&onTheEnds, &halfway})
+        gauge->setColumnColor(column);
+    const int half = pixelsOf(render(halfway), column);
+    QVERIFY(half > 0);
+    QVERIFY(pixelsOf(render(onTheEnds), column) > half);
 }
 
 void tst_ThermometerGauge::degenerateScalesStillPaint_data() {
