@@ -11,7 +11,7 @@ packages=(
   umockdev libumockdev-dev
   libsodium-dev
   libcurl4-openssl-dev libgmime-3.0-dev ca-certificates
-  python3-aiosmtpd openssl python3-dbus python3-gi
+  python3 python3-aiosmtpd openssl python3-dbus python3-gi
   libbenchmark-dev
   qt6-charts-dev libqt6opengl6-dev
   dbus
