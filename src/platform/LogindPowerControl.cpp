@@ -1,11 +1,12 @@
 #include "LogindPowerControl.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 
 namespace {
 
-// The login manager answers at once, refusal included; a bus that does not
-// answer must not hold the program up for the default 25 seconds.
+// The login manager answers at once, refusal included; one that does not
+// answer is taken as a refusal after this long, not the default 25 seconds.
 constexpr int CallTimeoutMs = 5000;
 
 } // namespace
@@ -13,12 +14,18 @@ constexpr int CallTimeoutMs = 5000;
 LogindPowerControl::LogindPowerControl(const QDBusConnection& bus)
     : bus_(bus) {}
 
-bool LogindPowerControl::powerOff() {
+void LogindPowerControl::powerOff(Answer answered) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"));
     // Not interactive: nobody is asked for a password, it is allowed or not.
     call << false;
-    const QDBusMessage reply = bus_.call(call, QDBus::Block, CallTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    // A call that fails at once (no bus) still finishes through the event
+    // loop, so the answer never arrives before this returns.
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, CallTimeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [answered = std::move(answered)](QDBusPendingCallWatcher* finished) {
+                         finished->deleteLater();
+                         answered(!finished->isError());
+                     });
 }

@@ -10,7 +10,7 @@ class LogindPowerControl final : public PowerControl {
 public:
     explicit LogindPowerControl(const QDBusConnection& bus = QDBusConnection::systemBus());
 
-    bool powerOff() override;
+    void powerOff(Answer answered) override;
 
 private:
     QDBusConnection bus_;

@@ -2,15 +2,27 @@
 
 #include "platform/PowerControl.h"
 
-// Counts the power-off requests and answers them as told; never reaches the
-// machine's power.
+#include <QList>
+
+// Counts the power-off requests and keeps their answers until the test gives
+// them; never reaches the machine's power.
 class FakePowerControl final : public PowerControl {
 public:
-    bool powerOff() override {
+    void powerOff(Answer answered) override {
         ++calls;
-        return accepts;
+        pending_.append(std::move(answered));
     }
 
+    // Answers every request still waiting, as the system would.
+    void answer(bool accepted) {
+        const QList<Answer> waiting = std::exchange(pending_, {});
+        for (const Answer& answered : waiting)
+            answered(accepted);
+    }
+    qsizetype waiting() const { return pending_.size(); }
+
     int calls = 0;
-    bool accepts = true;
+
+private:
+    QList<Answer> pending_;
 };

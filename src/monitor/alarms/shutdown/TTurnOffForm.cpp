@@ -6,6 +6,7 @@
 #include "platform/PowerControl.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -89,8 +90,22 @@ void TTurnOffForm::TimerTurnOffTimer() {
     }
     WriteLog(QStringLiteral("PC off"));
     LblSecRim->setText(QStringLiteral("Spegnimento in corso"));
-    const bool accepted = power_.powerOff();
-    BtnAnnullaTurnOff->setEnabled(!accepted);
+    BtnAnnullaTurnOff->setEnabled(false);
+    requestPowerOff();
+}
+
+// A request the system has not answered yet is not sent again: a stuck login
+// manager must not gather one pending call a second.
+void TTurnOffForm::requestPowerOff() {
+    if (requestPending_)
+        return;
+    requestPending_ = true;
+    power_.powerOff([self = QPointer(this)](bool accepted) {
+        if (!self)
+            return;
+        self->requestPending_ = false;
+        self->BtnAnnullaTurnOff->setEnabled(!accepted);
+    });
 }
 
 void TTurnOffForm::BtnAnnullaTurnOffClick() {

@@ -11,13 +11,14 @@ class QTimer;
 class SiLang;
 
 // The ten-second countdown before the machine is switched off over a
-// shutdown alarm. The alarm evaluation shows it modally (exec()) when it is
-// not already open (isVisible()). The user may cancel until the count reaches
-// zero; from then on the power-off is requested every second until the
-// machine goes down.
+// shutdown alarm. The alarm evaluation opens it window-modally (open()) when
+// it is not already open (isVisible()), so readings go on meanwhile. The user
+// may cancel until the count reaches zero; from then on the power-off is
+// requested every second until the machine goes down.
 //
-// A refused request gives the cancel button back, so that the user can leave
-// a countdown that cannot end; the requests go on meanwhile.
+// A request returns at once and is answered later; a refused one gives the
+// cancel button back, so that the user can leave a countdown that cannot
+// end; the requests go on meanwhile.
 class TTurnOffForm : public QDialog {
     Q_OBJECT
 
@@ -44,6 +45,7 @@ private:
     void siLang1ChangeLanguage();
     void UpdateStrings();
     void showSecondsLeft();
+    void requestPowerOff();
     void placeOverMainWindow();
 
     PowerControl& power_;
@@ -57,4 +59,5 @@ private:
 
     QString XsecSpegnim;
     int SecondiRimanenti = 10;
+    bool requestPending_ = false;
 };

@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <optional>
+
 // The login manager's power-off, against a bus of the test's own with a
 // stand-in for the manager: the machine's system bus is never reached.
 class TestLogindPowerControl : public QObject {
@@ -65,10 +67,34 @@ private slots:
         const QDBusConnection bus = privateBus(QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(bus.isConnected());
 
-        QTEST(LogindPowerControl(bus).powerOff(), "accepted");
-        QVERIFY(manager.waitForReadyRead(10000) || manager.bytesAvailable() > 0);
+        LogindPowerControl power(bus);
+        std::optional<bool> accepted;
+        power.powerOff([&accepted](bool a) { accepted = a; });
+        QTRY_VERIFY(accepted.has_value());
+        QTEST(*accepted, "accepted");
+        QTRY_VERIFY(manager.canReadLine());
         QCOMPARE(manager.readAll().trimmed(), QByteArray("PowerOff false"));
 
+        manager.terminate();
+        manager.waitForFinished();
+    }
+
+    // The caller goes on while the manager keeps the request: the answer
+    // comes through the event loop once the manager gives it.
+    void aHeldRequestHoldsNothingUp() {
+        QProcess manager;
+        QVERIFY(startManager(manager, "hold"));
+        const QDBusConnection bus = privateBus(QStringLiteral("held"));
+        LogindPowerControl power(bus);
+        std::optional<bool> accepted;
+        power.powerOff([&accepted](bool a) { accepted = a; });
+        QTRY_VERIFY(manager.canReadLine());
+        QCOMPARE(manager.readLine().trimmed(), QByteArray("PowerOff false"));
+        QVERIFY(!accepted.has_value());
+
+        manager.write("\n");
+        QTRY_VERIFY(accepted.has_value());
+        QVERIFY(*accepted);
         manager.terminate();
         manager.waitForFinished();
     }
@@ -76,7 +102,12 @@ private slots:
     void noManagerIsRefusal() {
         const QDBusConnection bus = privateBus(QStringLiteral("no manager"));
         QVERIFY(bus.isConnected());
-        QVERIFY(!LogindPowerControl(bus).powerOff());
+        LogindPowerControl power(bus);
+        std::optional<bool> accepted;
+        power.powerOff([&accepted](bool a) { accepted = a; });
+        QVERIFY(!accepted.has_value());
+        QTRY_VERIFY(accepted.has_value());
+        QVERIFY(!*accepted);
     }
 };
 

@@ -125,12 +125,30 @@ private slots:
         QVERIFY(!cancel()->isEnabled());
         QVERIFY(timer()->isActive());
 
-        tick(2);
+        for (int second = 0; second < 2; ++second) {
+            power_.answer(true);
+            tick(1);
+        }
         QCOMPARE(power_.calls, 3);
         QVERIFY(!cancel()->isEnabled());
         QCOMPARE(Logged(),
                  (QStringList{QStringLiteral("Turn off pc show"), QStringLiteral("PC off"),
                               QStringLiteral("PC off"), QStringLiteral("PC off")}));
+    }
+
+    // A login manager that does not answer holds nothing up: the ticks go on,
+    // and the request is not piled up again until it is answered.
+    void unansweredRequestIsNotRepeated() {
+        showForm();
+        tick(14);
+        QCOMPARE(power_.calls, 1);
+        QCOMPARE(Logged().count(QStringLiteral("PC off")), 4);
+        QVERIFY(!cancel()->isEnabled());
+
+        power_.answer(false);
+        QVERIFY(cancel()->isEnabled());
+        tick(1);
+        QCOMPARE(power_.calls, 2);
     }
 
     void cancelAtThreeStartsOverNextTime() {
@@ -181,9 +199,13 @@ private slots:
     // The request keeps being made while it is refused, and the user may
     // leave: nothing else would end the window.
     void refusedPowerOffCanBeCancelled() {
-        power_.accepts = false;
         showForm();
-        tick(13);
+        tick(11);
+        for (int second = 0; second < 2; ++second) {
+            power_.answer(false);
+            tick(1);
+        }
+        power_.answer(false);
         QCOMPARE(power_.calls, 3);
         QCOMPARE(secondsText(), PowerOffText);
         QVERIFY(cancel()->isEnabled());
