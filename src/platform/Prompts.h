@@ -8,7 +8,8 @@ class QColor;
 class QPrinter;
 
 // Message boxes, confirmations, file, colour and print preview dialogs. The windows never open one
-// directly, so tests can answer them without blocking.
+// directly, so tests can answer them without blocking. Texts are shown as they
+// are, never as markup: many carry outside text.
 class Prompts {
 public:
     enum class Icon { Information, Warning, Critical, Question };
@@ -16,7 +17,12 @@ public:
 
     virtual ~Prompts() = default;
 
+    // Waits until the user has closed the box.
     virtual void message(Icon icon, const QString& title, const QString& text) = 0;
+    // Leaves the caller running: for whatever a reading or a timer raises,
+    // which must never hold up the next one. A box with the same title and
+    // text that is still on screen is not shown again.
+    virtual void notice(Icon icon, const QString& title, const QString& text) = 0;
     virtual Answer confirm(const QString& title, const QString& text) = 0;
     // Empty when the user cancels.
     virtual QString saveFileName(const QString& title, const QString& fileName,

@@ -6,6 +6,10 @@ void FakePrompts::message(Icon icon, const QString& title, const QString& text) 
     shown_.append({icon, title, text});
 }
 
+void FakePrompts::notice(Icon icon, const QString& title, const QString& text) {
+    shown_.append({icon, title, text, false});
+}
+
 Prompts::Answer FakePrompts::confirm(const QString& title, const QString& text) {
     shown_.append({Icon::Question, title, text});
     return answers_.isEmpty() ? Answer::Cancel : answers_.dequeue();

@@ -13,9 +13,11 @@ public:
         Icon icon;
         QString title;
         QString text;
+        bool waited = true; // false for a notice
     };
 
     void message(Icon icon, const QString& title, const QString& text) override;
+    void notice(Icon icon, const QString& title, const QString& text) override;
     Answer confirm(const QString& title, const QString& text) override;
     QString saveFileName(const QString& title, const QString& fileName,
                          const QString& filter) override;

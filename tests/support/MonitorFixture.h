@@ -1,7 +1,8 @@
 #pragma once
 
 // A monitor started the way the program starts it, with stand-ins only for
-// what must not leave a test: the clock, the prompts and the desktop shell.
+// what must not leave a test: the clock, the prompts (unless real ones are
+// given) and the desktop shell.
 // Its HID devices are those of the backend given, none without one. For
 // tests that link the windows.
 
@@ -22,9 +23,12 @@
 
 class MonitorFixture {
 public:
+    // Boxes go to `shownPrompts` instead of the fake when given.
     explicit MonitorFixture(const QString& settingsFile = DataFolders::settingsFile(),
-                            HidBackend* hid = nullptr)
-        : app(Platform{&clock, hid, &prompts, &shell, &notifications, &power}, settingsFile) {}
+                            HidBackend* hid = nullptr, Prompts* shownPrompts = nullptr)
+        : app(Platform{&clock, hid, shownPrompts ? shownPrompts : &prompts, &shell, &notifications,
+                       &power},
+              settingsFile) {}
     explicit MonitorFixture(HidBackend* hid)
         : MonitorFixture(DataFolders::settingsFile(), hid) {}
 

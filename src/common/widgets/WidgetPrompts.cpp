@@ -28,13 +28,30 @@ QMessageBox::Icon boxIcon(Prompts::Icon icon) {
 
 void WidgetPrompts::message(Icon icon, const QString& title, const QString& text) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
+// Window-modal over the active window, without an event loop of its own.
+void WidgetPrompts::notice(Icon icon, const QString& title, const QString& text) {
+    notices_.removeIf(
+        [](const auto& entry) { return !entry.value() || !entry.value()->isVisible(); });
+    const QString key = title + u'\n' + text;
+    if (notices_.contains(key))
+        return;
+    auto* box =
+        new QMessageBox(boxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    notices_.insert(key, box);
+    box->open();
+}
+
 Prompts::Answer WidgetPrompts::confirm(const QString& title, const QString& text) {
-    const auto button = QMessageBox::question(QApplication::activeWindow(), title, text,
-                                              QMessageBox::Yes | QMessageBox::No);
-    return button == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 QString DefaultSuffix(const QString& filter) {

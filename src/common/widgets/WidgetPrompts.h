@@ -2,6 +2,11 @@
 
 #include "platform/Prompts.h"
 
+#include <QHash>
+#include <QPointer>
+
+class QMessageBox;
+
 // The extension of a file dialog's first filter pattern, "txt" for
 // "Testo (*.txt)"; empty when it names none.
 QString DefaultSuffix(const QString& filter);
@@ -11,6 +16,7 @@ QString DefaultSuffix(const QString& filter);
 class WidgetPrompts final : public Prompts {
 public:
     void message(Icon icon, const QString& title, const QString& text) override;
+    void notice(Icon icon, const QString& title, const QString& text) override;
     Answer confirm(const QString& title, const QString& text) override;
     QString saveFileName(const QString& title, const QString& fileName,
                          const QString& filter) override;
@@ -18,4 +24,8 @@ public:
                          const QString& filter) override;
     QColor chooseColour(const QColor& current) override;
     void printPreview(QPrinter& printer, const QString& title, const PagePainter& paint) override;
+
+private:
+    // By title and text; closed ones are forgotten at the next notice.
+    QHash<QString, QPointer<QMessageBox>> notices_;
 };

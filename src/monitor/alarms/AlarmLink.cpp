@@ -118,7 +118,7 @@ void AlarmLink::SalvaImpostazioniAllarme() {
 }
 
 void AlarmLink::reportScheduleError(const QString& text) {
-    platform_.prompts->message(
+    platform_.prompts->notice(
         Prompts::Icon::Critical, QCoreApplication::applicationName(),
         QStringLiteral("'%1' is not a valid number of hours or time of day").arg(text));
 }

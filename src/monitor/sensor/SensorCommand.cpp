@@ -5,7 +5,6 @@
 #include "platform/Prompts.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 SensorCommand::SensorCommand(const SensorWidgets& widgets, SensorLinkState& state, Prompts& prompts,
                              HidDevice::DataHandler onData, std::function<bool()> isAcquiring,
@@ -36,21 +35,19 @@ void SensorCommand::InviaAlSensore(const QByteArray& data) {
         return;
     }
     const QString text = WriteErrorText(*error);
-    prompts_.message(Prompts::Icon::Critical, QCoreApplication::applicationName(), text);
+    prompts_.notice(Prompts::Icon::Critical, QCoreApplication::applicationName(), text);
     WriteLog(text);
 }
 
 // While stopped the settings are only written: re-attaching the reader then
 // would feed readings to a window that shows no acquisition.
 void SensorCommand::InviaImpostazioni() {
-    const QPointer<HidDevice> device = state_.DispositivoCorrente;
+    HidDevice* device = state_.DispositivoCorrente;
     if (!device)
         return;
     device->setOnData({});
     InviaAlSensore(SettingsCommand(windowSettings(), state_.VersioneDispositivo));
-    // A write error's message box lets device changes through: the device
-    // may have left the list, and the acquisition with it.
-    if (!device || device != state_.DispositivoCorrente || !isAcquiring_())
+    if (!isAcquiring_())
         return;
     // The next report may still carry the old settings.
     state_.LettureDaIgnorare = 1;

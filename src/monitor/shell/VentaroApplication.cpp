@@ -22,5 +22,5 @@ bool VentaroApplication::notify(QObject* receiver, QEvent* event) {
 void VentaroApplication::showError(const QString& text) {
     std::fprintf(stderr, "%s\n", qPrintable(text));
     if (prompts_)
-        prompts_->message(Prompts::Icon::Critical, applicationDisplayName(), text);
+        prompts_->notice(Prompts::Icon::Critical, applicationDisplayName(), text);
 }

@@ -2,14 +2,87 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+
+QList<QMessageBox*> BoxesOnScreen() {
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box && box->isVisible())
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+} // namespace
 
 class tst_WidgetPrompts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A notice is on screen when the call returns, and the same one raised
+    // again (the next reading) does not pile up over it.
+    void aNoticeLeavesTheCallerRunningAndIsNotStacked() {
+        WidgetPrompts prompts;
+        const QString title = QStringLiteral("Ventaro");
+        const QString text = QStringLiteral("Inserire nome utente e password");
+        prompts.notice(Prompts::Icon::Warning, title, text);
+        QCOMPARE(BoxesOnScreen().size(), 1);
+        QCOMPARE(BoxesOnScreen().at(0)->text(), text);
+        prompts.notice(Prompts::Icon::Warning, title, text);
+        QCOMPARE(BoxesOnScreen().size(), 1);
+        prompts.notice(Prompts::Icon::Warning, title, QStringLiteral("Numero non valido"));
+        QCOMPARE(BoxesOnScreen().size(), 2);
+
+        for (QMessageBox* box : BoxesOnScreen())
+            QTest::keyClick(box, Qt::Key_Return);
+        QTRY_COMPARE(BoxesOnScreen().size(), 0);
+        // Closed, the same notice may come again.
+        prompts.notice(Prompts::Icon::Warning, title, text);
+        QCOMPARE(BoxesOnScreen().size(), 1);
+        BoxesOnScreen().at(0)->close();
+        QTRY_COMPARE(BoxesOnScreen().size(), 0);
+    }
+
+    // Device names, server replies and file names reach these boxes: none
+    // may be taken for markup.
+    void outsideTextIsShownAsText_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("message") << 0;
+        QTest::newRow("confirmation") << 1;
+        QTest::newRow("notice") << 2;
+    }
+
+    void outsideTextIsShownAsText() {
+        QFETCH(int, kind);
+        const QString text = QStringLiteral("<b>Pellago</b> <img src=\"x\">");
+        WidgetPrompts prompts;
+        Qt::TextFormat format = Qt::AutoText;
+        const auto inspect = [&format] {
+            const QList<QMessageBox*> boxes = BoxesOnScreen();
+            QCOMPARE(boxes.size(), 1);
+            format = boxes.at(0)->textFormat();
+            boxes.at(0)->close();
+        };
+        if (kind == 2) {
+            prompts.notice(Prompts::Icon::Critical, QString(), text);
+            inspect();
+        } else {
+            QTimer::singleShot(0, this, inspect);
+            if (kind == 0)
+                prompts.message(Prompts::Icon::Critical, QString(), text);
+            else
+                prompts.confirm(QString(), text);
+        }
+        QCOMPARE(format, Qt::PlainText);
+        QTRY_COMPARE(BoxesOnScreen().size(), 0);
+    }
+
     void defaultSuffixOfTheFirstPattern_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("suffix");

@@ -1,8 +1,10 @@
 // An alarm rehearsed end to end: the real windows, a simulated sensor whose
 // readings cross the limits, and a real SMTP server on loopback.
 
+#include "BoxWatch.h"
 #include "LocalSmtpServer.h"
 #include "MonitorFixture.h"
+#include "common/widgets/WidgetPrompts.h"
 #include "monitor/alarms/AlarmLink.h"
 #include "monitor/alarms/dialog/TAllarmeForm.h"
 #include "monitor/alarms/evaluation/AlarmEvaluation.h"
@@ -180,6 +182,58 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(dialog.emailLight(), EmailLight::Green, 30000);
         QCOMPARE(received(), 2);
         monitor_.reset();
+    }
+
+    // A box that a reading raises stays on screen while the readings go on
+    // being evaluated (the alarm e-mail, the countdown), and the readings
+    // after it do not raise it again over itself.
+    void aBoxFromAReadingHoldsNothingUp_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("mails");
+
+        QTest::newRow("no SMS account")
+            << "Allarme_sms" << QVariant(1) << "Inserire nome utente e password" << 1;
+        QTest::newRow("bad e-mail port") << "porta" << QVariant(QStringLiteral("abc"))
+                                         << "'abc' is not a valid integer value" << 0;
+    }
+
+    void aBoxFromAReadingHoldsNothingUp() {
+        QFETCH(QString, setting);
+        QFETCH(QVariant, value);
+        QFETCH(QString, box);
+        QFETCH(int, mails);
+        storeAlarmSettings();
+        storeSetting(setting, value);
+        received_.clear();
+        server_.takeReceived();
+        WidgetPrompts boxes;
+        BoxWatch watch;
+        hid_ = quietSensor();
+        monitor_ =
+            std::make_unique<MonitorFixture>(DataFolders::settingsFile(), hid_.get(), &boxes);
+        monitor_->start();
+        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
+        read(25);
+        read(25);
+
+        for (const double temperature : {36.2, 37.0, 36.5})
+            read(temperature);
+        QCOMPARE(BoxWatch::shown(box), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(received(), mails, 30000);
+        read(51);
+        QVERIFY(monitor_->app.turnOffDialog().isVisible());
+        QCOMPARE(BoxWatch::shown(box), 1);
+        QCOMPARE(watch.waitedFor(), QStringList());
+
+        monitor_->app.turnOffDialog()
+            .findChild<QPushButton*>(QStringLiteral("BtnAnnullaTurnOff"))
+            ->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!emails().EmailInCorso(), 30000);
+        BoxWatch::closeAll();
+        monitor_.reset();
+        hid_.reset();
     }
 };
 

@@ -49,6 +49,9 @@ public:
         if (duringMessage)
             std::exchange(duringMessage, {})();
     }
+    void notice(Icon icon, const QString& title, const QString& text) override {
+        fake.notice(icon, title, text);
+    }
     Answer confirm(const QString& title, const QString& text) override {
         return fake.confirm(title, text);
     }

@@ -170,8 +170,8 @@ void TAllarmeForm::setLetturaImpostazioni(bool reading) {
 std::optional<EmailPreparata> TAllarmeForm::PreparaEmail() {
     const auto port = PortNumber(w_.LblPorta->text());
     if (!port) {
-        prompts_.message(Prompts::Icon::Critical, dialogTitle("mtError"),
-                         PortErrorText(w_.LblPorta->text()));
+        prompts_.notice(Prompts::Icon::Critical, dialogTitle("mtError"),
+                        PortErrorText(w_.LblPorta->text()));
         return std::nullopt;
     }
     EmailPreparata email;

@@ -86,7 +86,7 @@ void SmsDispatch::warn(const QString& text, const QString& logLine) {
     QString title = texts_().title;
     if (title.isEmpty())
         title = QCoreApplication::applicationName();
-    prompts_.message(Prompts::Icon::Warning, title, text);
+    prompts_.notice(Prompts::Icon::Warning, title, text);
     WriteLog(logLine);
 }
 
