@@ -6,7 +6,8 @@
 # Each target starts from a scratch copy of fuzz/corpus/<name>/ and its
 # regressions; every crash, leak or time-out input lands in
 # fuzz/regressions/<name>/, where the replay tests of the normal build pick it
-# up. With VENTARO_FUZZ_MERGE=1, new inputs of at most 256 bytes that add
+# up. VENTARO_FUZZ_RUNS=<n> ends a target earlier, after n executions. With
+# VENTARO_FUZZ_MERGE=1, new inputs of at most 256 bytes that add
 # coverage are merged into the committed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,6 +53,7 @@ cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 scratch="$root/$build_dir/fuzz-runs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0
 summary=()
 failed=0
 for name in "${targets[@]}"; do
@@ -62,10 +64,14 @@ for name in "${targets[@]}"; do
   find "fuzz/regressions/$name" -type f ! -name '.*' -exec cp {} "$work/corpus/" \;
   log="$work/fuzz.log"
   echo "== $name: ${seconds}s, log in $log"
+  asan_options=
+  # GMime's own leak is told from one of ours only by the whole stack of the
+  # allocation, which libFuzzer's quick unwinding leaves out.
+  case "$name" in mail_*) asan_options=fast_unwind_on_malloc=0 ;; esac
   status=0
   # Its own empty home, configuration and temporary folders, as the tests have.
-  cmake/run-isolated.sh "$work/home" "$root/$build_dir/fuzz/fuzz_$name" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  ASAN_OPTIONS=$asan_options cmake/run-isolated.sh "$work/home" "$root/$build_dir/fuzz/fuzz_$name" \
+    -max_total_time="$seconds" -runs="${VENTARO_FUZZ_RUNS:--1}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$root/fuzz/regressions/$name/" "$work/corpus" >"$log" 2>&1 || status=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   coverage=$(grep -E '^#[0-9]+' "$log" | grep -o 'cov: [0-9]* ft: [0-9]*' | tail -1 || true)

@@ -11,6 +11,8 @@
 
 #include <gmime/gmime.h>
 
+#include <algorithm>
+
 namespace {
 
 struct GDateTimeUnref {
@@ -42,6 +44,14 @@ InternetAddress* FirstMailbox(InternetAddressList* list) {
     return nullptr;
 }
 
+// Without SMTPUTF8 an address travels in ASCII only: an international domain
+// name has its ASCII form by now, but a local part has none, and neither has
+// a domain that is no valid international name.
+void RequireAscii(const QByteArray& address) {
+    if (std::any_of(address.cbegin(), address.cend(), [](char c) { return quint8(c) >= 0x80; }))
+        throw MailError("The address is not ASCII and cannot be sent: " + address.toStdString());
+}
+
 // Puts the sender into From and returns the envelope sender.
 QByteArray SetSender(GMimeMessage* message, const QString& sender) {
     if (sender.trimmed().isEmpty())
@@ -50,8 +60,11 @@ QByteArray SetSender(GMimeMessage* message, const QString& sender) {
     InternetAddress* mailbox = FirstMailbox(parsed.get());
     if (!mailbox)
         throw MailError("The sender address is not valid: " + OneLine(sender).toStdString());
+    const QByteArray address =
+        internet_address_mailbox_get_idn_addr(INTERNET_ADDRESS_MAILBOX(mailbox));
+    RequireAscii(address);
     internet_address_list_add(g_mime_message_get_from(message), mailbox);
-    return internet_address_mailbox_get_idn_addr(INTERNET_ADDRESS_MAILBOX(mailbox));
+    return address;
 }
 
 // Puts the recipients into To and returns their addr-specs.
@@ -60,6 +73,8 @@ QList<QByteArray> SetRecipients(GMimeMessage* message, const QString& recipients
     QList<QByteArray> addresses = MailboxAddresses(parsed.get());
     if (addresses.isEmpty())
         throw MailError("No recipient address");
+    for (const QByteArray& address : addresses)
+        RequireAscii(address);
     internet_address_list_append(g_mime_message_get_addresses(message, GMIME_ADDRESS_TYPE_TO),
                                  parsed.get());
     return addresses;

@@ -50,6 +50,10 @@ SmtpTranscript::SmtpTranscript(StatusSink sink, QStringList secrets, bool wantsS
     , secrets_(std::move(secrets))
     , wantsStartTls_(wantsStartTls) {
     secrets_.removeAll(QString());
+    // Lines are masked once made one line, so a secret is looked for in the
+    // same form: a tab in a password would otherwise hide it from the mask.
+    for (QString& secret : secrets_)
+        secret = OneLine(secret);
     // A longer secret may contain a shorter one: mask it whole first.
     std::sort(secrets_.begin(), secrets_.end(),
               [](const QString& a, const QString& b) { return a.size() > b.size(); });

@@ -200,6 +200,14 @@ private slots:
             << "anna@example.com"
             << "Allarmi Ventaro <>"
             << "The sender address is not valid: Allarmi Ventaro <>";
+        QTest::newRow("recipient's local part not ASCII")
+            << "anna@example.com, jürgen@example.com"
+            << "allarmi@example.com"
+            << "The address is not ASCII and cannot be sent: jürgen@example.com";
+        QTest::newRow("sender's domain no international name")
+            << "anna@example.com"
+            << "allarmi@ex\uFFFDample.com"
+            << "The address is not ASCII and cannot be sent: allarmi@ex\uFFFDample.com";
     }
 
     void refused() {

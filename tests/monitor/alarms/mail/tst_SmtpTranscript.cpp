@@ -38,6 +38,19 @@ private slots:
         QVERIFY(listener.transcript.lastReplyFailed());
     }
 
+    // A control character in a password is a blank once the line is made
+    // one line; the rest of the password must not show around it.
+    void passwordWithControlCharacterNeverPasses() {
+        const QString password = QStringLiteral("Segreto\t42");
+        QStringList lines;
+        SmtpTranscript transcript([&lines](const QString& line) { lines.append(line); }, {password},
+                                  false);
+        transcript.note("echo " + password.toUtf8() + "\n");
+        transcript.serverLines("535 bad credentials " + password.toUtf8() + "\r\n");
+        QCOMPARE(lines, QStringList{QStringLiteral("echo ********")});
+        QCOMPARE(transcript.lastReply(), QStringLiteral("535 bad credentials ********"));
+    }
+
     // Only the command word of what the client sends is looked at.
     void clientLinesAreNotForwarded() {
         Listener listener;
