@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
+#include <optional>
+#include <utility>
+
 namespace {
 
 const QString LogFileName = QStringLiteral("Ventaro.log");
@@ -17,6 +21,8 @@ struct LogState {
     QString updateLogPath;
     QString originTag;
     const Clock* clock = nullptr;
+    std::function<void(const QString&)> reportFailure;
+    bool failing = false;
 };
 
 LogState& state() {
@@ -50,24 +56,35 @@ QString folderOf(const QString& filePath) {
     return filePath.left(filePath.lastIndexOf(u'/') + 1);
 }
 
-[[noreturn]] void fail(const QString& action, const QString& path, const QString& error) {
-    throw LogWriteError(
-        QStringLiteral("Cannot %1 the log file %2: %3").arg(action, path, error).toStdString());
+QString failure(const QString& action, const QString& path, const QString& error) {
+    return QStringLiteral("Cannot %1 the log file %2: %3").arg(action, path, error);
 }
 
-void appendToFile(const QString& path, const QByteArray& line) {
+// Why the line was not written, nothing when it was.
+std::optional<QString> appendToFile(const QString& path, const QByteArray& line) {
     // O_APPEND and one unbuffered write per line: lines from several
     // processes land whole, one after another, and none is lost.
     QFile file(path);
     if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
-        fail(QStringLiteral("open"), path, file.errorString());
+        return failure(QStringLiteral("open"), path, file.errorString());
     const bool written = file.write(line) == line.size();
     const QString writeError = file.errorString();
     file.close();
     if (!written)
-        fail(QStringLiteral("write"), path, writeError);
+        return failure(QStringLiteral("write"), path, writeError);
     if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("close"), path, file.errorString());
+        return failure(QStringLiteral("close"), path, file.errorString());
+    return std::nullopt;
+}
+
+// Once per run of lost lines: a full disk must not raise a box per reading.
+void noteOutcome(LogState& log, const std::optional<QString>& failed) {
+    const bool wasFailing = std::exchange(log.failing, failed.has_value());
+    if (!failed || wasFailing)
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(*failed));
+    if (log.reportFailure)
+        log.reportFailure(*failed);
 }
 
 } // namespace
@@ -85,14 +102,18 @@ void InitLog(const LogSetup& setup) {
     const QString folder = DataFolders::commonDataDir();
     const QString filePath =
         DataFolders::makeCommonDataDir() ? folder + LogFileName : setup.fallbackPath;
-    state() = {filePath, folderOf(filePath) + UpdateLogFileName, setup.originTag, setup.clock};
+    state() = {filePath, folderOf(filePath) + UpdateLogFileName, setup.originTag, setup.clock,
+               setup.reportFailure};
 }
 
 void WriteLog(const QString& message) {
-    const LogState& log = state();
-    if (log.filePath.isEmpty() || !log.clock)
-        throw LogWriteError("The diagnostic log has no file: InitLog has not set one");
-    appendToFile(log.filePath, LogLine(log.clock->now(), log.originTag, message).toUtf8());
+    LogState& log = state();
+    if (log.filePath.isEmpty() || !log.clock) {
+        noteOutcome(log, QStringLiteral("The diagnostic log has no file: InitLog has not set one"));
+        return;
+    }
+    noteOutcome(log, appendToFile(log.filePath,
+                                  LogLine(log.clock->now(), log.originTag, message).toUtf8()));
 }
 
 QString LogFilePath() {

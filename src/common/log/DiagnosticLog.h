@@ -3,18 +3,15 @@
 #include <QDateTime>
 #include <QString>
 
-#include <stdexcept>
+#include <functional>
 
 class Clock;
 
 // The diagnostic log: one plain-text file that both programs append to, one
 // line per call, opened and closed each time.
-
-// Raised when a line cannot be written; ends the handler that was logging.
-class LogWriteError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+//
+// A line that cannot be written never stops the caller: logging comes before
+// alarm e-mails and the power-off, which must happen on a full disk too.
 
 struct LogSetup {
     // "[57523] " for the monitor, "[Ventaro_Service] " for the service manager.
@@ -23,6 +20,9 @@ struct LogSetup {
     QString fallbackPath;
     // The source of the time stamps; must outlive the log.
     const Clock* clock = nullptr;
+    // Told why when lines start being lost, and again only once a line was
+    // written since; the reason always goes to the standard error too.
+    std::function<void(const QString& reason)> reportFailure = {};
 };
 
 // The monitor's run number: the elapsed fraction of the day at start, times
@@ -37,7 +37,7 @@ QString LogLine(const QDateTime& when, const QString& originTag, const QString& 
 // "Ventaro.log", or the fallback when the folder cannot be created.
 void InitLog(const LogSetup& setup);
 
-// Appends one line. Throws LogWriteError when the file cannot be written.
+// Appends one line; a line that cannot be written is lost and reported.
 void WriteLog(const QString& message);
 
 // The log file in use; empty before InitLog.

@@ -30,11 +30,13 @@
 #include "monitor/sensor/hid/HidController.h"
 #include "platform/Clock.h"
 #include "platform/DataFolders.h"
+#include "platform/Prompts.h"
 #include "settings/MainSettings.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -184,7 +186,11 @@ bool TMainForm::TextTrayTempStartup() {
     QLocale::setDefault(QLocale::c());
     const QDateTime now = platform_.clock->now();
     InitLog({QLatin1Char('[') + RunNumber(now.time()) + QStringLiteral("] "),
-             DataFolders::programDir() + QStringLiteral("Ventaro.log"), platform_.clock});
+             DataFolders::programDir() + QStringLiteral("Ventaro.log"), platform_.clock,
+             [prompts = platform_.prompts](const QString& reason) {
+                 prompts->notice(Prompts::Icon::Critical, QCoreApplication::applicationName(),
+                                 reason);
+             }});
     WriteLog(QStringLiteral("Startup"));
     settings_->readStartupValues();
     tray_->AggiornaIconeTray();

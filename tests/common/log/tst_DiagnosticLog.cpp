@@ -31,7 +31,7 @@ private slots:
     void init();
 
     // First: once any test has called InitLog the log stays set up.
-    void writingBeforeInitThrows();
+    void writingBeforeInitWritesNothing();
 
     void runNumber_data();
     void runNumber();
@@ -43,8 +43,9 @@ private slots:
     void aUsersDataFolderIsPrivate();
     void uncreatableFolderFallsBack_data();
     void uncreatableFolderFallsBack();
-    void failedWriteThrows_data();
-    void failedWriteThrows();
+    void failedWriteIsReported_data();
+    void failedWriteIsReported();
+    void lostLinesAreReportedOncePerOutage();
     void concurrentWritersKeepEveryLineWhole();
 
 private:
@@ -84,9 +85,9 @@ void tst_DiagnosticLog::blockDataFolder() {
     qputenv("VENTARO_DATA_DIR", QFile::encodeName(blocker + QStringLiteral("/Ventaro")));
 }
 
-void tst_DiagnosticLog::writingBeforeInitThrows() {
+void tst_DiagnosticLog::writingBeforeInitWritesNothing() {
     QVERIFY(LogFilePath().isEmpty());
-    QVERIFY_THROWS_EXCEPTION(LogWriteError, WriteLog(QStringLiteral("Startup")));
+    WriteLog(QStringLiteral("Startup"));
     QVERIFY(!QFile::exists(dataDir() + QStringLiteral("Ventaro.log")));
 }
 
@@ -219,7 +220,7 @@ void tst_DiagnosticLog::uncreatableFolderFallsBack() {
              LogLine(clock_.now(), MonitorTag, QStringLiteral("Startup")).toUtf8());
 }
 
-void tst_DiagnosticLog::failedWriteThrows_data() {
+void tst_DiagnosticLog::failedWriteIsReported_data() {
     QTest::addColumn<QString>("fallback"); // empty: the data folder works
     QTest::addColumn<bool>("logPathIsFolder");
 
@@ -228,7 +229,9 @@ void tst_DiagnosticLog::failedWriteThrows_data() {
     QTest::newRow("disk full") << "/dev/full" << false;
 }
 
-void tst_DiagnosticLog::failedWriteThrows() {
+// The caller goes on (it may be about to send an alarm e-mail); the reason
+// names the file.
+void tst_DiagnosticLog::failedWriteIsReported() {
     QFETCH(QString, fallback);
     QFETCH(bool, logPathIsFolder);
     if (fallback == QStringLiteral("/dev/full")) {
@@ -241,13 +244,36 @@ void tst_DiagnosticLog::failedWriteThrows() {
     if (!fallback.isEmpty())
         blockDataFolder();
 
-    InitLog({MonitorTag, QDir(dir_->path()).absoluteFilePath(fallback), &clock_});
-    try {
-        WriteLog(QStringLiteral("Startup"));
-        QFAIL("No LogWriteError was thrown");
-    } catch (const LogWriteError& error) {
-        QVERIFY2(QString::fromUtf8(error.what()).contains(LogFilePath()), error.what());
-    }
+    QStringList reported;
+    InitLog({MonitorTag, QDir(dir_->path()).absoluteFilePath(fallback), &clock_,
+             [&reported](const QString& reason) { reported.append(reason); }});
+    WriteLog(QStringLiteral("Startup"));
+    QCOMPARE(reported.size(), 1);
+    QVERIFY2(reported.at(0).contains(LogFilePath()), qPrintable(reported.at(0)));
+}
+
+// A disk that stays full must not raise a report per line; one that filled
+// up again after room was made is news again.
+void tst_DiagnosticLog::lostLinesAreReportedOncePerOutage() {
+    const QString path = dataDir() + QStringLiteral("Ventaro.log");
+    QVERIFY(QDir().mkpath(path));
+    QStringList reported;
+    InitLog({MonitorTag, QString(), &clock_,
+             [&reported](const QString& reason) { reported.append(reason); }});
+    WriteLog(QStringLiteral("Sending email to anna@example.com"));
+    WriteLog(QStringLiteral("PC off"));
+    QCOMPARE(reported.size(), 1);
+
+    QVERIFY(QDir(path).removeRecursively());
+    WriteLog(QStringLiteral("PC off"));
+    QVERIFY(QFile::exists(path));
+    WriteLog(QStringLiteral("PC off"));
+    QCOMPARE(reported.size(), 1);
+
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    WriteLog(QStringLiteral("PC off"));
+    QCOMPARE(reported.size(), 2);
 }
 
 void tst_DiagnosticLog::concurrentWritersKeepEveryLineWhole() {

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <cmath>
@@ -232,6 +233,45 @@ private slots:
             ->click();
         QTRY_VERIFY_WITH_TIMEOUT(!emails().EmailInCorso(), 30000);
         BoxWatch::closeAll();
+        monitor_.reset();
+        hid_.reset();
+    }
+
+    // Lines that cannot be written are reported once; the e-mail and the
+    // power-off they describe happen all the same.
+    void aLogThatCannotBeWrittenSilencesNoAction() {
+        storeAlarmSettings();
+        received_.clear();
+        server_.takeReceived();
+        const QString logPath = DataFolders::commonDataDir() + QStringLiteral("Ventaro.log");
+        QFile::remove(logPath);
+        QVERIFY(QDir().mkpath(logPath));
+        const auto unblock = qScopeGuard([&logPath] { QDir(logPath).removeRecursively(); });
+        hid_ = quietSensor();
+        monitor_ = std::make_unique<MonitorFixture>(hid_.get());
+        monitor_->start();
+        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
+        read(25);
+        read(25);
+
+        read(36.2);
+        QTRY_COMPARE_WITH_TIMEOUT(received(), 1, 30000);
+        read(51);
+        TTurnOffForm& countdown = monitor_->app.turnOffDialog();
+        QVERIFY(countdown.isVisible());
+        for (int second = 0; second <= 10; ++second)
+            countdown.TimerTurnOffTimer();
+        QCOMPARE(monitor_->power.calls, 1);
+        QStringList logReports;
+        for (const FakePrompts::Shown& shown : monitor_->prompts.shown()) {
+            if (shown.text.contains(logPath))
+                logReports.append(shown.text);
+        }
+        QCOMPARE(logReports.size(), 1);
+
+        monitor_->power.answer(false);
+        countdown.findChild<QPushButton*>(QStringLiteral("BtnAnnullaTurnOff"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!emails().EmailInCorso(), 30000);
         monitor_.reset();
         hid_.reset();
     }

@@ -1,9 +1,6 @@
-#include "FakeClock.h"
 #include "FakePrompts.h"
-#include "common/log/DiagnosticLog.h"
 #include "monitor/shell/VentaroApplication.h"
 
-#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -22,7 +19,6 @@ public:
 private:
     VentaroApplication& app_;
     FakePrompts prompts_;
-    FakeClock clock_;
 
 private Q_SLOTS:
     void init() { prompts_.clear(); }
@@ -41,17 +37,6 @@ private Q_SLOTS:
         bool ran = false;
         QTimer::singleShot(0, [&ran] { ran = true; });
         QTRY_VERIFY(ran);
-    }
-
-    void aLogThatCannotBeWrittenIsShown() {
-        // The log file's place is taken by a folder, and the fallback lies in
-        // a folder that does not exist.
-        QVERIFY(QDir().mkpath(QDir::current().filePath(QStringLiteral("data/Ventaro.log"))));
-        qputenv("VENTARO_DATA_DIR", QDir::current().filePath(QStringLiteral("data")).toUtf8());
-        InitLog({QStringLiteral("[1] "), QStringLiteral("/nonexistent/Ventaro.log"), &clock_});
-        QTimer::singleShot(0, [] { WriteLog(QStringLiteral("Startup")); });
-        QTRY_COMPARE(prompts_.shown().size(), 1);
-        QVERIFY(prompts_.texts().at(0).contains(QStringLiteral("Ventaro.log")));
     }
 };
 
