@@ -7,6 +7,9 @@
 #include "TDispInfoForm.h"
 #include "common/log/DiagnosticLog.h"
 #include "platform/Clock.h"
+#include "platform/Prompts.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -16,7 +19,7 @@ const QString Stopped = QStringLiteral("Start");
 } // namespace
 
 Acquisition::Acquisition(const SensorWidgets& widgets, SensorLink& link,
-                         const SensorStrings& strings, const Clock& clock,
+                         const SensorStrings& strings, const Clock& clock, Prompts& prompts,
                          const TDispInfoForm& deviceList, HidDevice::DataHandler onData,
                          QObject* parent)
     : QObject(parent)
@@ -25,6 +28,7 @@ Acquisition::Acquisition(const SensorWidgets& widgets, SensorLink& link,
     , state_(link.state())
     , strings_(strings)
     , clock_(clock)
+    , prompts_(prompts)
     , deviceList_(deviceList)
     , onData_(std::move(onData)) {
     connect(w_.RDbutton, &QPushButton::clicked, this, &Acquisition::RDbuttonClick);
@@ -75,6 +79,8 @@ void Acquisition::start() {
     state_.InizioAcquisizione = clock_.now();
     idleShown_ = false;
     running_ = state_.DispositivoCorrente;
+    connect(running_, &HidDevice::readingLost, this, &Acquisition::readingLost,
+            Qt::UniqueConnection);
     running_->setOnData(onData_);
 }
 
@@ -87,9 +93,20 @@ void Acquisition::stop() {
 // The device of the running acquisition, not the entry picked since, is the
 // one whose readings must stop.
 void Acquisition::detachRunning() {
-    if (running_)
+    if (running_) {
+        disconnect(running_, &HidDevice::readingLost, this, nullptr);
         running_->setOnData({});
+    }
     running_ = nullptr;
+}
+
+// The sensor is still plugged in but cannot be read any more: the window
+// must not go on saying it reads while no reading, and so no alarm, comes.
+void Acquisition::readingLost() {
+    WriteLog(QStringLiteral("read failed"));
+    stop();
+    prompts_.notice(Prompts::Icon::Critical, QCoreApplication::applicationName(),
+                    strings_.strsLetturaPersa);
 }
 
 void Acquisition::showStopped() {

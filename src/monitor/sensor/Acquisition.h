@@ -10,6 +10,7 @@
 #include <optional>
 
 class Clock;
+class Prompts;
 class SensorLink;
 struct SensorStrings;
 struct SensorWidgets;
@@ -23,8 +24,8 @@ class Acquisition : public QObject {
 public:
     // The entry selected in `deviceList` is the one started.
     Acquisition(const SensorWidgets& widgets, SensorLink& link, const SensorStrings& strings,
-                const Clock& clock, const TDispInfoForm& deviceList, HidDevice::DataHandler onData,
-                QObject* parent = nullptr);
+                const Clock& clock, Prompts& prompts, const TDispInfoForm& deviceList,
+                HidDevice::DataHandler onData, QObject* parent = nullptr);
     bool isAcquiring() const;
 
     void RDbuttonClick();
@@ -44,6 +45,7 @@ private:
     void start();
     void stop();
     void showStopped();
+    void readingLost();
     void showIdleValues();
     void detachRunning();
     std::optional<DeviceEntry> selected() const;
@@ -53,6 +55,7 @@ private:
     SensorLinkState& state_;
     const SensorStrings& strings_;
     const Clock& clock_;
+    Prompts& prompts_;
     const TDispInfoForm& deviceList_;
     HidDevice::DataHandler onData_;
     // The device whose readings flow, whatever entry is selected now.

@@ -7,6 +7,7 @@ void SensorStrings::UpdateStrings(const TextLookup& lookup) {
     VENTARO_LOOKUP(strsHIDSeriale);
     VENTARO_LOOKUP(strsHIDVendorID);
     VENTARO_LOOKUP(strsHIDVersione);
+    VENTARO_LOOKUP(strsLetturaPersa);
     VENTARO_LOOKUP(strsNoAcq);
     VENTARO_LOOKUP(strsStartAcq);
     VENTARO_LOOKUP(strsStatoConnesso);

@@ -13,6 +13,7 @@ struct SensorStrings {
     QString strsHIDSeriale;
     QString strsHIDVendorID;
     QString strsHIDVersione;
+    QString strsLetturaPersa;
     QString strsNoAcq;
     QString strsStartAcq;
     QString strsStatoConnesso;

@@ -138,8 +138,8 @@ void TMainForm::wireSensorLink() {
         HidCtlDeviceData(device, reportId, bytes, size);
     };
     deviceDialog_ = new TDispInfoForm(this, &lingua_);
-    acquisition_ =
-        new Acquisition(w_, link_, strings_.sensor, *platform_.clock, *deviceDialog_, onData, this);
+    acquisition_ = new Acquisition(w_, link_, strings_.sensor, *platform_.clock, *platform_.prompts,
+                                   *deviceDialog_, onData, this);
     command_ = new SensorCommand(
         w_, link_.state(), *platform_.prompts, onData,
         [this] { return acquisition_->isAcquiring(); }, this);

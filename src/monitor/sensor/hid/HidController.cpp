@@ -75,7 +75,11 @@ void HidController::openDevices() {
         return;
     for (const HidDeviceInfo& info : backend_->enumerate()) {
         std::unique_ptr<HidConnection> connection = backend_->open(info.path);
-        devices_.push_back(std::make_unique<HidDevice>(info, std::move(connection)));
+        HidDevice::Reopen reopen = [backend = backend_, path = info.path] {
+            return backend->open(path);
+        };
+        devices_.push_back(std::make_unique<HidDevice>(info, std::move(connection),
+                                                       std::move(reopen), reopenSchedule_));
     }
 }
 

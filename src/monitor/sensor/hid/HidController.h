@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HidDevice.h"
+
 #include <QObject>
 
 #include <functional>
@@ -8,7 +10,6 @@
 #include <vector>
 
 class HidBackend;
-class HidDevice;
 
 // Keeps the list of the machine's HID devices, current with every plug and
 // unplug, and lends its device objects out.
@@ -30,6 +31,9 @@ public:
     // Null for an index out of range. A checked-out device outlives the list
     // it came from until it is released.
     HidDevice* checkOut(int index);
+    // For the devices opened from now on.
+    void setReopenSchedule(ReopenSchedule schedule) { reopenSchedule_ = schedule; }
+
     // Returns a checked-out device: its read thread stops. A device that has
     // left the list since is freed, though not before a report it is handing
     // to its handler has been handled. Null and unknown devices are ignored.
@@ -48,6 +52,7 @@ private:
     void freeDiscarded();
 
     HidBackend* backend_;
+    ReopenSchedule reopenSchedule_;
     std::vector<std::unique_ptr<HidDevice>> devices_;
     std::vector<std::unique_ptr<HidDevice>> retired_;
     // Let go of while delivering; freed once the delivery has returned.

@@ -6,10 +6,16 @@
 
 #include <cerrno>
 
-HidDevice::HidDevice(HidDeviceInfo info, std::unique_ptr<HidConnection> connection, QObject* parent)
+HidDevice::HidDevice(HidDeviceInfo info, std::unique_ptr<HidConnection> connection, Reopen reopen,
+                     ReopenSchedule schedule, QObject* parent)
     : QObject(parent)
     , info_(std::move(info))
-    , connection_(std::move(connection)) {
+    , connection_(std::move(connection))
+    , reopen_(std::move(reopen))
+    , schedule_(schedule) {
+    reopenTimer_.setSingleShot(true);
+    reopenTimer_.setInterval(schedule_.intervalMs);
+    connect(&reopenTimer_, &QTimer::timeout, this, &HidDevice::reopen);
     // Queued, so that a stopped reader is freed only after its delivery has
     // unwound.
     connect(this, &HidDevice::deliveryEnded, this, &HidDevice::freeStoppedReaders,
@@ -39,9 +45,11 @@ void HidDevice::setOnData(DataHandler handler) {
         while (reader_)
             stopReading();
         handler_ = {};
+        reopenTimer_.stop();
         return;
     }
     handler_ = std::move(handler);
+    reopenAttempts_ = 0;
     startReading();
 }
 
@@ -65,6 +73,33 @@ void HidDevice::startReading() {
     stopReading(); // joins a thread that ended on a failed read
     reader_ = std::make_unique<ReportReader>(
         *connection_, [this](const QByteArray& report) { onReport(report); });
+    connect(reader_.get(), &ReportReader::readFailed, this, &HidDevice::readFailed);
+}
+
+// Not while detached: whoever detached is done with the device.
+void HidDevice::readFailed() {
+    if (!handler_ || reopenTimer_.isActive())
+        return;
+    if (!reopen_ || reopenAttempts_ >= schedule_.attempts) {
+        Q_EMIT readingLost();
+        return;
+    }
+    ++reopenAttempts_;
+    reopenTimer_.start();
+}
+
+void HidDevice::reopen() {
+    if (!handler_)
+        return;
+    std::unique_ptr<HidConnection> connection = reopen_();
+    if (!connection) {
+        readFailed();
+        return;
+    }
+    // The old connection's reader has ended; it goes before its connection.
+    stopReading();
+    connection_ = std::move(connection);
+    startReading();
 }
 
 void HidDevice::stopReading() {
@@ -96,6 +131,7 @@ void HidDevice::onReport(const QByteArray& report) {
         return;
     // A copy, so the handler may replace or clear itself while it runs.
     const DataHandler handler = handler_;
+    reopenAttempts_ = 0;
     ++deliveries_;
     const auto ended = qScopeGuard([this] {
         if (--deliveries_ == 0)

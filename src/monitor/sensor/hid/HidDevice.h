@@ -3,12 +3,20 @@
 #include "platform/HidBackend.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 class ReportReader;
+
+// How often, and how far apart, a device whose reads failed is opened again
+// before it is given up.
+struct ReopenSchedule {
+    int attempts = 5;
+    int intervalMs = 1000;
+};
 
 // One HID device of the controller's list. While a data handler is attached
 // a read thread of its own reads input reports and hands each one to the UI
@@ -21,10 +29,13 @@ public:
     using DataHandler =
         std::function<void(HidDevice* device, quint8 reportId, const quint8* data, quint16 size)>;
 
+    // A new connection to the same device; null when it cannot be opened.
+    using Reopen = std::function<std::unique_ptr<HidConnection>()>;
+
     // connection is null when the device could not be opened for reading and
-    // writing.
-    HidDevice(HidDeviceInfo info, std::unique_ptr<HidConnection> connection,
-              QObject* parent = nullptr);
+    // writing. Without `reopen` a failed read is given up at once.
+    HidDevice(HidDeviceInfo info, std::unique_ptr<HidConnection> connection, Reopen reopen = {},
+              ReopenSchedule schedule = {}, QObject* parent = nullptr);
     // Not while delivering: the delivery below would return into a freed
     // device.
     ~HidDevice() override;
@@ -49,7 +60,9 @@ public:
     // without read and write access keeps the handler but reads nothing.
     void setOnData(DataHandler handler);
     // A handler is set. It stays set when the read thread ends because the
-    // device failed or went away; only detaching clears it.
+    // device failed or went away; only detaching clears it. While it is set,
+    // a failed read is followed by new connections on the schedule, until
+    // one reads a report again or the attempts run out (readingLost).
     bool isAttached() const;
     // The read thread runs.
     bool isReading() const;
@@ -61,6 +74,9 @@ public:
     std::optional<HidError> write(const QByteArray& report);
 
 Q_SIGNALS:
+    // Reads failed and every new connection failed too: nothing will be read
+    // until someone attaches a handler again.
+    void readingLost();
     // The outermost call of the handler has returned. The delivery is still
     // unwinding when this is emitted: whoever frees the device in answer must
     // do so through a queued connection.
@@ -71,10 +87,17 @@ private:
     void stopReading();
     void freeStoppedReaders();
     void onReport(const QByteArray& report);
+    void readFailed();
+    void reopen();
 
     HidDeviceInfo info_;
     std::unique_ptr<HidConnection> connection_;
     DataHandler handler_;
+    Reopen reopen_;
+    ReopenSchedule schedule_;
+    QTimer reopenTimer_;
+    // Since the last report read.
+    int reopenAttempts_ = 0;
     std::unique_ptr<ReportReader> reader_;
     // Stopped while their delivery was on the stack; freed once it returned.
     std::vector<std::unique_ptr<ReportReader>> stoppedReaders_;

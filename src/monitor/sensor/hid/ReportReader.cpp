@@ -70,10 +70,12 @@ void ReportReader::run() {
     const std::lock_guard lock(mutex_);
     finished_ = true;
     changed_.notify_all();
+    if (readFailed_ && !stopRequested_)
+        QMetaObject::invokeMethod(this, &ReportReader::readFailed, Qt::QueuedConnection);
 }
 
 // False when the thread is to end: asked to stop, or the device failed or
-// went away, which the controller's device-change handling takes care of.
+// went away.
 bool ReportReader::readOnce(QByteArray& buffer) {
     {
         const std::lock_guard lock(mutex_);
@@ -82,8 +84,11 @@ bool ReportReader::readOnce(QByteArray& buffer) {
     }
     buffer.fill('\0', bufferLength_);
     const int count = connection_.read(buffer, kReadSliceMs);
-    if (count < 0)
+    if (count < 0) {
+        const std::lock_guard lock(mutex_);
+        readFailed_ = true;
         return false;
+    }
     if (count == 0)
         return true;
     // A copy of its own: the buffer is not shared with the UI thread.

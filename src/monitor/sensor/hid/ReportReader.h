@@ -41,6 +41,10 @@ public:
     bool isRunning() const;
     bool isDelivering() const { return delivering_; }
 
+Q_SIGNALS:
+    // The thread ended because a read failed, not because it was asked to.
+    void readFailed();
+
 private:
     void run();
     bool readOnce(QByteArray& buffer);
@@ -58,6 +62,7 @@ private:
     std::optional<QByteArray> pending_;
     bool delivered_ = false;
     bool stopRequested_ = false;
+    bool readFailed_ = false;
     bool finished_ = false;
 
     bool delivering_ = false; // UI thread only

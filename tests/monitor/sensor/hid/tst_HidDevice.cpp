@@ -84,6 +84,9 @@ private slots:
     void detachWhileHandlerShowsMessageBox();
     void reportsWaitWhileDetached();
     void failedReadEndsThreadQuietly();
+    void failedReadIsOpenedAgain();
+    void deviceThatStaysUnreadableIsGivenUp_data();
+    void deviceThatStaysUnreadableIsGivenUp();
     void destroyingDeviceStopsReading();
     void writeIsForwarded();
     void deviceWithoutAccess();
@@ -281,6 +284,62 @@ void tst_HidDevice::failedReadEndsThreadQuietly() {
     QVERIFY(device->isReading());
     QTRY_COMPARE(recorder.deliveries.size(), 1);
     QCOMPARE(recorder.deliveries.at(0).data, QByteArray::fromHex("01"));
+}
+
+// A read that fails while the device stays plugged in (a hiccup of the bus
+// or the driver) is not the end of the readings.
+void tst_HidDevice::failedReadIsOpenedAgain() {
+    const auto line = std::make_shared<FakeLine>();
+    int reopens = 0;
+    int repairedAt = 2;
+    const auto reopen = [&]() -> std::unique_ptr<HidConnection> {
+        if (++reopens == repairedAt)
+            line->repair();
+        return std::make_unique<FakeConnection>(line);
+    };
+    HidDevice device(sensorInfo(), std::make_unique<FakeConnection>(line), reopen, {3, 10});
+    QSignalSpy lost(&device, &HidDevice::readingLost);
+    Recorder recorder;
+    device.setOnData(recorder.handler());
+
+    line->fail();
+    QTRY_COMPARE(reopens, 2);
+    line->push(QByteArray::fromHex("00 01"));
+    QTRY_COMPARE(recorder.deliveries.size(), 1);
+
+    // The report read gave the device all its attempts back.
+    repairedAt = reopens + 3;
+    line->fail();
+    QTRY_COMPARE(reopens, repairedAt);
+    line->push(QByteArray::fromHex("00 02"));
+    QTRY_COMPARE(recorder.deliveries.size(), 2);
+    QCOMPARE(lost.size(), 0);
+}
+
+void tst_HidDevice::deviceThatStaysUnreadableIsGivenUp_data() {
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("opens, then fails to read") << true;
+    QTest::newRow("cannot be opened") << false;
+}
+
+void tst_HidDevice::deviceThatStaysUnreadableIsGivenUp() {
+    QFETCH(bool, opens);
+    const auto line = std::make_shared<FakeLine>();
+    int reopens = 0;
+    const auto reopen = [&]() -> std::unique_ptr<HidConnection> {
+        ++reopens;
+        return opens ? std::make_unique<FakeConnection>(line) : nullptr;
+    };
+    HidDevice device(sensorInfo(), std::make_unique<FakeConnection>(line), reopen, {3, 10});
+    QSignalSpy lost(&device, &HidDevice::readingLost);
+    Recorder recorder;
+    device.setOnData(recorder.handler());
+
+    line->fail();
+    QTRY_COMPARE(lost.size(), 1);
+    QCOMPARE(reopens, 3);
+    QVERIFY(!device.isReading());
+    QVERIFY(device.isAttached());
 }
 
 void tst_HidDevice::destroyingDeviceStopsReading() {

@@ -1,3 +1,4 @@
+#include "FakeHid.h"
 #include "MonitorFixture.h"
 #include "monitor/display/TrayPresence.h"
 #include "monitor/sensor/Acquisition.h"
@@ -6,6 +7,7 @@
 #include "monitor/sensor/SensorCommand.h"
 #include "monitor/sensor/SensorLink.h"
 #include "monitor/sensor/TDispInfoForm.h"
+#include "monitor/sensor/hid/HidController.h"
 #include "monitor/sensor/simulator/ScenarioParser.h"
 #include "monitor/sensor/simulator/SimulatedHidBackend.h"
 #include "monitor/shell/exit/TEsciForm.h"
@@ -312,6 +314,37 @@ private Q_SLOTS:
                  (QStringList{Discovered, Discovered, "HidCtlEnumerate: Pellago RH", "AutoStart",
                               "currentdevice=0", "started", "selected \"Pellago RH\" [0]"}));
         QTRY_COMPARE(memoLines(), 2);
+    }
+
+    // A sensor that stays plugged in but can no longer be read is opened
+    // again a few times; then the window shows the acquisition stopped and
+    // says why, instead of reading on over readings that never come.
+    void aSensorThatCannotBeReadAnyMoreStopsTheAcquisition() {
+        FakeBackend backend;
+        const auto line = std::make_shared<FakeLine>();
+        backend.plug(
+            FakeBackend::device(QStringLiteral("/dev/hidraw0"), QStringLiteral("Pellago RH")),
+            line);
+        monitor_ = std::make_unique<MonitorFixture>(&backend);
+        monitor_->start();
+        // Before the first device list, which waits for the event loop.
+        monitor_->form().findChild<HidController*>()->setReopenSchedule({2, 10});
+        QTRY_COMPARE(w().RDbutton->text(), QStringLiteral("Stop"));
+        for (int i = 0; i < 2; ++i)
+            line->push(QByteArray::fromHex("00 09 C4 00 13 88 00 02 00"));
+        QTRY_VERIFY(memoLines() > 0);
+
+        auto log = LogTail();
+        line->fail();
+        QTRY_COMPARE(w().RDbutton->text(), QStringLiteral("Start"));
+        QCOMPARE(w().AdvOfficeStatusBar1->panelText(0), QStringLiteral("Stato: Connesso"));
+        QCOMPARE(w().TextTrayTemp->text(), QStringLiteral("OF"));
+        QCOMPARE(log.messages(), (QStringList{"read failed", "stopped"}));
+        QCOMPARE(monitor_->prompts.texts(),
+                 QStringList{QStringLiteral("Il sensore non risponde più: acquisizione interrotta. "
+                                            "Ricollegare il sensore e riavviare l'acquisizione.")});
+        QVERIFY(!monitor_->prompts.shown().at(0).waited);
+        monitor_.reset();
     }
 
     void startStopStart() {

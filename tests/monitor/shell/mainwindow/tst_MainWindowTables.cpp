@@ -184,7 +184,8 @@ void MainWindowTablesTest::mainTableHoldsEveryMessage() {
                                   QStringLiteral("strsValoriRange"),
                                   QStringLiteral("strsTempSuperata"),
                                   QStringLiteral("strsUmiSuperata"),
-                                  QStringLiteral("strsTempUmiSuperata")};
+                                  QStringLiteral("strsTempUmiSuperata"),
+                                  QStringLiteral("strsLetturaPersa")};
     const QJsonObject strings = main_.value(QStringLiteral("strings")).toObject();
     for (const QString& id : messages) {
         QVERIFY2(strings.contains(id), qPrintable(id));
