@@ -23,7 +23,8 @@ class TestLogindPowerControl : public QObject {
             {QFINDTESTDATA("fake_login1.py"), address_, QString::fromLatin1(answer)});
         manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         manager.start();
-        return manager.waitForReadyRead(10000) && manager.readLine().trimmed() == "ready";
+        return QTest::qWaitFor([&manager] { return manager.canReadLine(); }, 10000) &&
+               manager.readLine().trimmed() == "ready";
     }
 
     QDBusConnection privateBus(const QString& name) {
