@@ -25,9 +25,11 @@ QString ListenerKey(LocalSmtpServer::Listener listener) {
     case LocalSmtpServer::Listener::NoLogin:
         return QStringLiteral("nologin");
     case LocalSmtpServer::Listener::NoAuth:
+        return QStringLiteral("noauth");
+    case LocalSmtpServer::Listener::DropData:
         break;
     }
-    return QStringLiteral("noauth");
+    return QStringLiteral("dropdata");
 }
 
 QByteArray ReadAll(const QString& fileName) {
@@ -192,7 +194,7 @@ bool LocalSmtpServer::readPorts() {
     const QJsonObject ports = QJsonDocument::fromJson(process_.readLine()).object();
     for (auto it = ports.begin(); it != ports.end(); ++it)
         ports_.insert(it.key(), quint16(it.value().toInt()));
-    if (ports_.size() != 6) {
+    if (ports_.size() != 7) {
         error_ = QStringLiteral("the SMTP server named no ports");
         return false;
     }

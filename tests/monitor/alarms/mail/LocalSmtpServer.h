@@ -12,7 +12,7 @@
 // (Python's) reading of it: an independent decoder of what we sent.
 struct ReceivedMail {
     // Which listener took it: "starttls", "implicit", "plain", "open",
-    // "nologin" or "noauth".
+    // "nologin" or "noauth" ("dropdata" receives nothing whole).
     QString listener;
     // The envelope; the null sender reads "<>".
     QString mailFrom;
@@ -49,6 +49,7 @@ public:
         Open,     // no TLS; AUTH offered, not required
         NoLogin,  // no TLS; AUTH offered without LOGIN, not required
         NoAuth,   // no TLS; no AUTH offered
+        DropData, // no TLS; AUTH not required; breaks off in the middle of DATA
     };
 
     LocalSmtpServer(QString user, QString password);

@@ -104,6 +104,36 @@ private slots:
         QVERIFY(!log().contains(QStringLiteral("ERRORE: ")));
     }
 
+    // A server that goes down in the middle of a message, or takes the
+    // connection and never answers: the send fails with the reason within
+    // its time-outs, and the next alarm e-mail goes out.
+    void aBrokenServerDoesNotStopTheNextE_mail_data() {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("drops the connection in DATA") << false;
+        QTest::newRow("never answers") << true;
+    }
+
+    void aBrokenServerDoesNotStopTheNextE_mail() {
+        QFETCH(bool, silent);
+        QTcpServer silentServer;
+        QVERIFY(silentServer.listen(QHostAddress::LocalHost));
+        server_.takeReceived();
+        Rig rig;
+        rig.job = job(silent ? silentServer.serverPort() : server_.port(Listener::DropData));
+        rig.job->timeoutSeconds = 1;
+        QVERIFY(rig.dispatch.AvviaInvioEmail());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.outcomes, QList<bool>{false}, 30000);
+        QVERIFY2(rig.status.last().startsWith(QStringLiteral("ERRORE: ")) &&
+                     rig.status.last().size() > 8,
+                 qPrintable(rig.status.last()));
+        QVERIFY(server_.takeReceived().isEmpty());
+
+        rig.job = job(server_.port(Listener::Plain));
+        QVERIFY(rig.dispatch.AvviaInvioEmail());
+        QTRY_COMPARE_WITH_TIMEOUT(rig.outcomes, (QList<bool>{false, true}), 30000);
+        QCOMPARE(server_.takeReceived().size(), 1);
+    }
+
     void anE_mailThatCannotBePreparedIsNotSent() {
         Rig rig;
         QVERIFY(!rig.dispatch.AvviaInvioEmail());
