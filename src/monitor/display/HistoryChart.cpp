@@ -9,6 +9,7 @@
 #include "DisplayStrings.h"
 #include "DisplayWidgets.h"
 #include "TimeWindow.h"
+#include "WholeFileCommit.h"
 #include "common/log/DiagnosticLog.h"
 #include "common/settings/SettingsStore.h"
 #include "common/settings/StoredColour.h"
@@ -41,9 +42,7 @@ QString writeBitmap(const QString& path, const QImage& image) {
     QImageWriter writer(&file, "bmp");
     if (!writer.write(image))
         return writer.errorString();
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    return CommitWhole(file).value_or(QString());
 }
 
 // Sets a text that a rule has settled, without running the edit's change

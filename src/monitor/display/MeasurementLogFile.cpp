@@ -1,5 +1,7 @@
 #include "MeasurementLogFile.h"
 
+#include "WholeFileCommit.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -49,8 +51,7 @@ std::optional<QString> ReplaceLogFile(const QString& path, const QByteArray& hea
                                       const QByteArray& lines) {
     // Left uncommitted, the temporary file is removed with the object.
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && writeAll(file, header) && writeAll(file, lines) &&
-        file.commit())
-        return std::nullopt;
+    if (file.open(QIODevice::WriteOnly) && writeAll(file, header) && writeAll(file, lines))
+        return CommitWhole(file);
     return file.errorString();
 }

@@ -11,15 +11,19 @@
 #include "monitor/alarms/evaluation/LongTimer.h"
 #include "monitor/alarms/mail/EmailDispatch.h"
 #include "monitor/alarms/shutdown/TTurnOffForm.h"
+#include "monitor/display/MeasurementLog.h"
 #include "monitor/sensor/SensorLinkState.h"
 #include "monitor/sensor/simulator/ScenarioParser.h"
 #include "monitor/sensor/simulator/SimulatedHidBackend.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -37,6 +41,16 @@ std::unique_ptr<SimulatedHidBackend> quietSensor() {
     auto parsed = ParseScenario(QStringLiteral("device product=\"Pellago RH\" pace=86400000\n"),
                                 QStringLiteral("rehearsal"), QDir::current(), &error);
     return parsed ? std::make_unique<SimulatedHidBackend>(std::move(*parsed)) : nullptr;
+}
+
+// Appends to `path` until the file system has no room left.
+void FillUp(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Unbuffered))
+        return;
+    const QByteArray chunk(512, '#');
+    while (file.write(chunk) == chunk.size()) {
+    }
 }
 
 } // namespace
@@ -271,6 +285,59 @@ private slots:
 
         monitor_->power.answer(false);
         countdown.findChild<QPushButton*>(QStringLiteral("BtnAnnullaTurnOff"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!emails().EmailInCorso(), 30000);
+        monitor_.reset();
+        hid_.reset();
+    }
+
+    // The data folder's disk fills up: the log and the autosave say so, once
+    // each; the memo keeps every line; the alarm e-mail still goes out; and
+    // the first tick after room was made saves everything.
+    void aFullDiskSilencesNoAlarm() {
+        QTemporaryDir mountPoint;
+        const QString disk = mountPoint.path();
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=256k"), QStringLiteral("ventaro-test"),
+                               disk}) != 0)
+            QSKIP("A small tmpfs cannot be mounted here (that needs root): the full disk is "
+                  "not tried");
+        const auto unmount =
+            qScopeGuard([&disk] { QProcess::execute(QStringLiteral("umount"), {disk}); });
+        const QByteArray dataDir = qgetenv("VENTARO_DATA_DIR");
+        qputenv("VENTARO_DATA_DIR", QFile::encodeName(disk + QStringLiteral("/ventaro/")));
+        const auto restore = qScopeGuard([&dataDir] { qputenv("VENTARO_DATA_DIR", dataDir); });
+        storeAlarmSettings();
+        storeSetting(QStringLiteral("AutoSaveLog"), 1);
+        received_.clear();
+        server_.takeReceived();
+        hid_ = quietSensor();
+        monitor_ = std::make_unique<MonitorFixture>(hid_.get());
+        monitor_->start();
+        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
+        read(25);
+        read(25);
+
+        FillUp(disk + QStringLiteral("/filler"));
+        // The log's last page may still have room: take that too.
+        FillUp(LogTail::path());
+        read(36.2);
+        QTRY_COMPARE_WITH_TIMEOUT(received(), 1, 30000);
+        monitor_->form().measurementLog().TimerAutoSaveTimer();
+        const int memoLines = monitor_->w().LogMemo->lineCount();
+        QCOMPARE(memoLines, 3);
+        const QStringList shown = monitor_->prompts.texts();
+        QCOMPARE(shown.filter(LogTail::path()).size(), 1);
+        const QString autosave = disk + QStringLiteral("/ventaro/AutoSave.log");
+        QCOMPARE(shown.filter(autosave).size(), 1);
+
+        QVERIFY(QFile::remove(disk + QStringLiteral("/filler")));
+        monitor_->form().measurementLog().TimerAutoSaveTimer();
+        QFile saved(autosave);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll().count("\r\n"), 2 + memoLines);
+        QCOMPARE(monitor_->prompts.texts().size(), shown.size());
+
         QTRY_VERIFY_WITH_TIMEOUT(!emails().EmailInCorso(), 30000);
         monitor_.reset();
         hid_.reset();

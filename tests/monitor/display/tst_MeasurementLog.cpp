@@ -531,17 +531,27 @@ private Q_SLOTS:
         QCOMPARE(log.messages().filter(QStringLiteral("Cannot save")).size(), 2);
     }
 
+    // Larger than the file's write buffer the failure shows in a write; within
+    // it, only when the buffer is flushed at the end.
+    void aSaveThatFailsBeforeTheRenameLeavesThePreviousFileWhole_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("beyond the write buffer") << 20000 << 256 * 1024;
+        QTest::newRow("within the write buffer") << 100 << 1024;
+    }
+
     void aSaveThatFailsBeforeTheRenameLeavesThePreviousFileWhole() {
+        QFETCH(int, lines);
+        QFETCH(int, limit);
         const QString path = scratch(QStringLiteral("AutoSave.log"));
         fillMemo(TwoLines);
         QVERIFY(log_->SalvaLog(path));
         const QByteArray previous = readFile(path);
-        for (int i = 0; i < 20000; ++i)
+        for (int i = 0; i < lines; ++i)
             w_.LogMemo->appendLine(QStringLiteral("14/03/26 13:48:24; 25.2; 50.6"));
         {
-            // Beyond the diagnostic log's size, well short of the new file's.
-            FileSizeLimit limit(256 * 1024);
-            QVERIFY(limit.applied());
+            FileSizeLimit sizeLimit(static_cast<rlim_t>(limit));
+            QVERIFY(sizeLimit.applied());
             QVERIFY(!log_->SalvaLog(path));
         }
         QCOMPARE(readFile(path), previous);
