@@ -1,6 +1,7 @@
 #include "HistoryChart.h"
 
 #include "AxisLimitRules.h"
+#include "BitmapFile.h"
 #include "ChartMarksTip.h"
 #include "ChartPrint.h"
 #include "ChartRedraw.h"
@@ -9,7 +10,6 @@
 #include "DisplayStrings.h"
 #include "DisplayWidgets.h"
 #include "TimeWindow.h"
-#include "WholeFileCommit.h"
 #include "common/log/DiagnosticLog.h"
 #include "common/settings/SettingsStore.h"
 #include "common/settings/StoredColour.h"
@@ -22,9 +22,7 @@
 #include "platform/Prompts.h"
 
 #include <QEvent>
-#include <QImageWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
@@ -32,18 +30,6 @@ namespace {
 
 constexpr char TitleProperty[] = "title";
 constexpr char FileTypeProperty[] = "fileType";
-
-// The file is replaced only once the whole bitmap is written; empty when
-// it was, else the reason it was not.
-QString writeBitmap(const QString& path, const QImage& image) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    QImageWriter writer(&file, "bmp");
-    if (!writer.write(image))
-        return writer.errorString();
-    return CommitWhole(file).value_or(QString());
-}
 
 // Sets a text that a rule has settled, without running the edit's change
 // handler again.
@@ -349,7 +335,7 @@ void HistoryChart::AdvBtnEsportaClick() {
         return;
     const QString path = WithBitmapExtension(chosen);
     w_.Grafico->replot();
-    const QString failure = writeBitmap(path, w_.Grafico->toPixmap().toImage());
+    const QString failure = WriteBitmapFile(path, w_.Grafico->toPixmap().toImage());
     if (!failure.isEmpty()) {
         const QString text =
             QStringLiteral("Cannot save the chart to \"%1\": %2").arg(path, failure);
