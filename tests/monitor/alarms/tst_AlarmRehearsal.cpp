@@ -11,7 +11,6 @@
 #include "monitor/alarms/evaluation/LongTimer.h"
 #include "monitor/alarms/mail/EmailDispatch.h"
 #include "monitor/alarms/shutdown/TTurnOffForm.h"
-#include "monitor/display/MeasurementLog.h"
 #include "monitor/sensor/SensorLinkState.h"
 #include "monitor/sensor/simulator/ScenarioParser.h"
 #include "monitor/sensor/simulator/SimulatedHidBackend.h"
@@ -323,7 +322,7 @@ private slots:
         FillUp(LogTail::path());
         read(36.2);
         QTRY_COMPARE_WITH_TIMEOUT(received(), 1, 30000);
-        monitor_->form().measurementLog().TimerAutoSaveTimer();
+        QVERIFY(QMetaObject::invokeMethod(monitor_->w().TimerAutoSave, "timeout"));
         const int memoLines = monitor_->w().LogMemo->lineCount();
         QCOMPARE(memoLines, 3);
         const QStringList shown = monitor_->prompts.texts();
@@ -332,7 +331,7 @@ private slots:
         QCOMPARE(shown.filter(autosave).size(), 1);
 
         QVERIFY(QFile::remove(disk + QStringLiteral("/filler")));
-        monitor_->form().measurementLog().TimerAutoSaveTimer();
+        QVERIFY(QMetaObject::invokeMethod(monitor_->w().TimerAutoSave, "timeout"));
         QFile saved(autosave);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll().count("\r\n"), 2 + memoLines);
