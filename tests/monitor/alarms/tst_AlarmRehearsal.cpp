@@ -11,6 +11,7 @@
 #include "monitor/alarms/evaluation/LongTimer.h"
 #include "monitor/alarms/mail/EmailDispatch.h"
 #include "monitor/alarms/shutdown/TTurnOffForm.h"
+#include "monitor/alarms/sms/SmsDispatch.h"
 #include "monitor/sensor/SensorLinkState.h"
 #include "monitor/sensor/simulator/ScenarioParser.h"
 #include "monitor/sensor/simulator/SimulatedHidBackend.h"
@@ -22,8 +23,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <cmath>
 
@@ -338,6 +341,47 @@ private slots:
         QCOMPARE(monitor_->prompts.texts().size(), shown.size());
 
         QTRY_VERIFY_WITH_TIMEOUT(!emails().EmailInCorso(), 30000);
+        monitor_.reset();
+        hid_.reset();
+    }
+
+    // A gateway that takes the request and never answers holds nothing up:
+    // the readings go on being shown and evaluated, and the reply box says
+    // what happened once the time-out has passed.
+    void aSilentSmsGatewayHoldsNothingUp() {
+        QTcpServer gateway;
+        QVERIFY(gateway.listen(QHostAddress::LocalHost));
+        storeAlarmSettings();
+        const QList<std::pair<const char*, QVariant>> values{
+            {"Allarme_sms", 1},
+            {"sms_user", QStringLiteral("ventaro")},
+            {"sms_pass", QStringLiteral("secret")},
+            {"sms_to", QStringLiteral("393331234567")},
+            {"sms_from", QStringLiteral("Allarme")},
+            {"sms_server", QStringLiteral("http://127.0.0.1:%1/").arg(gateway.serverPort())}};
+        for (const auto& [name, value] : values)
+            storeSetting(QString::fromLatin1(name), value);
+        received_.clear();
+        server_.takeReceived();
+        hid_ = quietSensor();
+        monitor_ = std::make_unique<MonitorFixture>(hid_.get());
+        monitor_->start();
+        monitor_->form().alarms().sms().setTransferTimeout(std::chrono::milliseconds(500));
+        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
+        read(25);
+        read(25);
+
+        read(36.2);
+        QTRY_VERIFY(gateway.hasPendingConnections());
+        read(37);
+        read(36.5);
+        QCOMPARE(monitor_->w().LogMemo->lineCount(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(received(), 1, 30000);
+        const auto* reply =
+            monitor_->app.alarmDialog().findChild<QTextBrowser*>(QStringLiteral("WebBrowser1"));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            reply->toPlainText(),
+            QStringLiteral("The SMS gateway did not answer within 0.5 seconds."), 10000);
         monitor_.reset();
         hid_.reset();
     }
