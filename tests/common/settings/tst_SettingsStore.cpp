@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +134,36 @@ private Q_SLOTS:
         QCOMPARE(key->readProtected(QStringLiteral("legacy")),
                  std::optional<QString>(QStringLiteral("plain")));
         QCOMPARE(key->readProtected(QStringLiteral("foreign")), std::optional<QString>(QString()));
+    }
+
+    // Where the machine has no id nothing can be protected: the new secret
+    // is not stored, and the old one must not stay behind as if it were
+    // still the user's choice. The id is hidden from a writer of its own, in
+    // a mount namespace, where this machine allows one.
+    void aSecretThatCannotBeProtectedTakesTheOldOneAway() {
+        {
+            auto key = SettingsStore(path()).open();
+            key->writeProtected(QStringLiteral("smtppass"), QStringLiteral("old"));
+        }
+        const QString hideId =
+            QStringLiteral("for id in /etc/machine-id /var/lib/dbus/machine-id; do"
+                           "  [ ! -e \"$id\" ] || mount --bind /dev/null \"$id\" || exit 77; "
+                           "done; exec \"$0\" \"$@\"");
+        if (QProcess::execute(QStringLiteral("unshare"),
+                              {QStringLiteral("--mount"), QStringLiteral("true")}) != 0)
+            QSKIP("No mount namespace here (that needs root): the machine id cannot be hidden");
+        QProcess writer;
+        writer.start(QStringLiteral("unshare"),
+                     {QStringLiteral("--mount"), QStringLiteral("sh"), QStringLiteral("-c"), hideId,
+                      QStringLiteral(PROTECTED_VALUE_WRITER), path(), QStringLiteral("smtppass"),
+                      QStringLiteral("new")});
+        QVERIFY(writer.waitForFinished(30000));
+        if (writer.exitCode() == 77)
+            QSKIP("The machine id cannot be hidden here");
+        QCOMPARE(writer.exitCode(), 0);
+
+        auto key = SettingsStore(path()).open();
+        QVERIFY(!key->contains(QStringLiteral("smtppass")));
     }
 
     // The file holds protected passwords: it and its folder are the owner's
