@@ -6,7 +6,7 @@
 #include "monitor/alarms/sms/SmsGateway.h"
 #include "monitor/alarms/sms/SmsRules.h"
 
-#include <QUrlQuery>
+#include <QHash>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<QByteArray> parts = Parts(data, size, 3);
@@ -29,13 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QUrl request =
         SmsGateway::SendRequest(QStringLiteral("https://sms.example/"), QStringLiteral("user"),
                                 QStringLiteral("secret"), gsm, text, sender);
-    const QUrlQuery query(request);
-    Require(query.queryItems().size() == 5, "no value ends its key or starts another");
-    Require(query.queryItemValue(QStringLiteral("SMSText"), QUrl::FullyDecoded) == text,
-            "the message text arrives as typed");
-    Require(query.queryItemValue(QStringLiteral("GSM"), QUrl::FullyDecoded) == gsm,
-            "the number arrives as checked");
-    Require(query.queryItemValue(QStringLiteral("sender"), QUrl::FullyDecoded) == sender,
-            "the sender arrives as typed");
+    // The bytes as the gateway takes them apart: Qt's own decoding would
+    // alter noncharacters such as U+FFFF, which the request keeps.
+    QHash<QByteArray, QByteArray> values;
+    for (const QByteArray& item : request.query(QUrl::FullyEncoded).toLatin1().split('&')) {
+        const qsizetype equals = item.indexOf('=');
+        values.insert(item.left(equals), QByteArray::fromPercentEncoding(item.mid(equals + 1)));
+    }
+    Require(values.size() == 5, "no value ends its key or starts another");
+    Require(values.value("SMSText") == text.toUtf8(), "the message text arrives as typed");
+    Require(values.value("GSM") == gsm.toUtf8(), "the number arrives as checked");
+    Require(values.value("sender") == sender.toUtf8(), "the sender arrives as typed");
     return 0;
 }
