@@ -76,7 +76,10 @@ for name in "${targets[@]}"; do
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   coverage=$(grep -E '^#[0-9]+' "$log" | grep -o 'cov: [0-9]* ft: [0-9]*' | tail -1 || true)
   line="$name: ${executions:-?} executions, ${coverage:-no coverage line}"
-  if [ "$status" -ne 0 ]; then
+  # 72: the run was interrupted (Ctrl-C), which ends it early but finds nothing.
+  if [ "$status" -eq 72 ]; then
+    line+=", interrupted"
+  elif [ "$status" -ne 0 ]; then
     failed=1
     line+=", FAILED (exit $status): $(grep -m1 -E '^==[0-9]+==ERROR|Property broken|runtime error' "$log" || true)"
     tail -n 40 "$log"
