@@ -156,13 +156,27 @@ void AlarmLink::btnCreditoSMSClick() {
     sms_->btnCreditoSMSClick();
 }
 
-// Push notifications go through the cloud account, which this program does
-// not hold yet.
-bool AlarmLink::pushWanted() const {
-    return false;
+void AlarmLink::setPushRoute(std::function<bool()> wanted, std::function<void()> send) {
+    pushWanted_ = std::move(wanted);
+    sendPush_ = std::move(send);
 }
 
-void AlarmLink::InviaPush() {}
+bool AlarmLink::pushWanted() const {
+    return pushWanted_ && pushWanted_();
+}
+
+void AlarmLink::InviaPush() {
+    if (sendPush_)
+        sendPush_();
+}
+
+double AlarmLink::temperatureMax() const {
+    return dialog_->SogliaTempMax();
+}
+
+double AlarmLink::temperatureMin() const {
+    return dialog_->SogliaTempMin();
+}
 
 void AlarmLink::BtnStartProgrClick() {
     dialog_->BtnStartProgrClick();

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class EmailDispatch;
@@ -40,6 +41,12 @@ public:
 
     void ControllaAllarmi();
     void unitChanged(bool toFahrenheit);
+    // The temperature limits in force, as the evaluation compares them.
+    double temperatureMax() const;
+    double temperatureMin() const;
+    // Push notifications go through the cloud account, which this room does
+    // not hold: whether one is wanted now, and sending it. None until set.
+    void setPushRoute(std::function<bool()> wanted, std::function<void()> send);
     void openDialog();
     void SalvaImpostazioniAllarme();
 
@@ -88,4 +95,6 @@ private:
     std::unique_ptr<TTurnOffForm> countdown_;
     std::unique_ptr<EmailDispatch> emails_;
     std::unique_ptr<SmsDispatch> sms_;
+    std::function<bool()> pushWanted_;
+    std::function<void()> sendPush_;
 };

@@ -2,6 +2,7 @@
 
 #include "common/lang/TextLookup.h"
 #include "monitor/alarms/AlarmStrings.h"
+#include "monitor/cloud/CloudStrings.h"
 #include "monitor/display/DisplayStrings.h"
 #include "monitor/sensor/SensorStrings.h"
 
@@ -14,10 +15,10 @@ struct MainStrings {
     SensorStrings sensor;
     DisplayStrings display;
     AlarmStrings alarms;
+    CloudStrings cloud;
     QString strsAggiornamento;
     QString strsGetHelp;
     QString strsInstallaPDF;
-    QString strsUserPassInvalid;
 
     // Fills every text through lookup(identifier).
     void UpdateStrings(const TextLookup& lookup);

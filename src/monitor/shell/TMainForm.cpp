@@ -14,6 +14,7 @@
 #include "mainwindow/MainWindowBuilder.h"
 #include "monitor/alarms/AlarmLink.h"
 #include "monitor/alarms/evaluation/AlarmEvaluation.h"
+#include "monitor/cloud/CloudLink.h"
 #include "monitor/display/HistoryChart.h"
 #include "monitor/display/MeasurementLog.h"
 #include "monitor/display/ReadingViews.h"
@@ -85,7 +86,8 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
                               w_.CheckRHTrayIcon, w_.ChkAvviaRidotto, w_.MostraFinestra1,
                               w_.NascondiFinestra1},
                              store_, this);
-    settings_ = new MainSettings(w_, store_, *tray_, *chart_, *log_, this);
+    cloud_ = new CloudLink(w_, strings_.cloud, sensor.lettura, *platform.prompts, this);
+    settings_ = new MainSettings(w_, store_, *tray_, *chart_, *log_, *cloud_, this);
     views_ = new ReadingViews(w_, strings_.display, link_, *chart_, *tray_, this);
     units_ = new UnitSwitch(w_, link_, this);
     pipeline_ = new ReadingPipeline(w_, link_, *platform.clock, this);
@@ -94,6 +96,7 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
         this);
     wireSensorLink();
     wireAlarms();
+    wireCloud();
     wireReadings();
     wireControls();
 }
@@ -165,16 +168,23 @@ void TMainForm::wireAlarms() {
     w_.AdvBtnImpostazioni->setEnabled(true);
 }
 
+void TMainForm::wireCloud() {
+    alarms_->setPushRoute([this] { return cloud_->pushWanted(); }, [this] { cloud_->InviaPush(); });
+    connect(cloud_, &CloudLink::sensorCodeChanged, log_, &MeasurementLog::setSensorCode);
+}
+
 void TMainForm::wireReadings() {
     connect(&link_, &SensorLink::readingArrived, this, &TMainForm::handleReading);
     connect(&link_, &SensorLink::modelShown, views_, &ReadingViews::showModel);
 }
 
 // The order of the steps is the program's promise: what a reading shows,
-// the sensor's own follow-up, then the alarms on what was shown.
+// the sensor's own follow-up, its upload, then the alarms on what was shown.
 void TMainForm::handleReading(const SensorReading& reading) {
     views_->show(reading);
     pipeline_->finishReading(reading);
+    if (cloud_->uploadWanted())
+        cloud_->InviaDatiWeb(alarms_->temperatureMax(), alarms_->temperatureMin());
     alarms_->ControllaAllarmi();
 }
 

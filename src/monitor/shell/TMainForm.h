@@ -12,6 +12,7 @@
 
 class Acquisition;
 class AlarmLink;
+class CloudLink;
 class DeviceDiscovery;
 class GestioneLingua;
 class HelpActions;
@@ -63,6 +64,7 @@ public:
     DeviceDiscovery& discovery() { return *discovery_; }
     SensorCommand& sensorCommand() { return *command_; }
     AlarmLink& alarms() { return *alarms_; }
+    CloudLink& cloud() { return *cloud_; }
     TDispInfoForm& deviceDialog() { return *deviceDialog_; }
     TEsciForm& exitDialog() { return *exitDialog_; }
     bool startsVisible() const { return startsVisible_; }
@@ -80,6 +82,7 @@ private:
     void wireControls();
     void wireSensorLink();
     void wireAlarms();
+    void wireCloud();
     void wireReadings();
     // Every accepted reading, step by step.
     void handleReading(const SensorReading& reading);
@@ -113,6 +116,7 @@ private:
     DeviceDiscovery* discovery_;
     SensorCommand* command_;
     AlarmLink* alarms_;
+    CloudLink* cloud_;
     TEsciForm* exitDialog_;
     TDispInfoForm* deviceDialog_;
     bool startsVisible_ = true;

@@ -4,6 +4,7 @@
 // with it.
 #include "common/widgets/StatusShape.h"
 #include "monitor/alarms/AlarmToggles.h"
+#include "monitor/cloud/CloudWidgets.h"
 #include "monitor/display/DisplayWidgets.h"
 #include "monitor/sensor/SensorWidgets.h"
 
@@ -26,7 +27,7 @@
 // window owns them all; this struct only points at them. Each room's
 // controls are that room's struct, handed to it alone; what stays here
 // belongs to the window itself.
-struct MainWidgets : SensorWidgets, DisplayWidgets, AlarmToggles {
+struct MainWidgets : SensorWidgets, DisplayWidgets, AlarmToggles, CloudWidgets {
     // Ribbon and its pages.
     QTabWidget* AdvToolBarPager1 = nullptr;
     QWidget* AdvPageAcquisizione = nullptr;
@@ -74,23 +75,6 @@ struct MainWidgets : SensorWidgets, DisplayWidgets, AlarmToggles {
     QLabel* LblBatteria = nullptr;
     QGroupBox* AdvToolBarDispositivo = nullptr;
 
-    // Page "Web && App".
-    QGroupBox* AdvToolBar11 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* WebUsername = nullptr;
-    QLabel* Label4 = nullptr;
-    QLineEdit* WebPassword = nullptr;
-    StatusShape* shStatoLogin = nullptr;
-    QPushButton* btnLogin = nullptr;
-    QProgressBar* ProgressBarLogin = nullptr;
-    QGroupBox* AdvToolBar18 = nullptr;
-    QCheckBox* chkSendWeb = nullptr;
-    QCheckBox* chkAbilitaPush = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* CodiceSens = nullptr;
-    StatusShape* shStatoSens = nullptr;
-    QPushButton* btnVerifica = nullptr;
-
     // Page "Help".
     QGroupBox* AdvToolBarGuida = nullptr;
     QToolButton* AdvGlowManuale = nullptr;
@@ -122,5 +106,4 @@ struct MainWidgets : SensorWidgets, DisplayWidgets, AlarmToggles {
 
     // Timers.
     QTimer* TimerAutoUpdate = nullptr;
-    QTimer* TimerProgressBarLogin = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "MainSettings.h"
 
 #include "common/log/DiagnosticLog.h"
+#include "monitor/cloud/CloudLink.h"
 #include "monitor/display/HistoryChart.h"
 #include "monitor/display/MeasurementLog.h"
 #include "monitor/display/TrayPresence.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+using namespace CloudKeys;
 using namespace DisplayKeys;
 using namespace SensorKeys;
 using namespace WindowKeys;
@@ -21,15 +23,16 @@ const QStringList ReadOrder{
     GraficoRH,    AutoStartMonitor, StartMinimized, AutoUpdate, Lingua,           UnitaMisura,
     Calibrazione, RitardoAcq,       CustomAutosave, AsseVAuto,  AsseVMin,         AsseVMax,
     AsseOAuto,    AsseOPerc,        AsseOMin,       AsseOMax,   AsseOSec,         AsseOMis,
-    AutoSaveLog,  AutoSaveLogMin,   WebUser,        WebPass,    InviaWeb,         InviaPush};
+    AutoSaveLog,  AutoSaveLogMin,   WebUser,        WebPass,    InviaWeb,         InviaPush,
+    WebServer};
 
 // The switches that store themselves when clicked are not written here.
 const QStringList WriteOrder{
-    AsseVAuto,      AsseVMin,    AsseVMax,       AsseOAuto,        AsseOPerc,
-    AsseOMin,       AsseOMax,    AsseOSec,       AsseOMis,         ColoreTemp,
-    ColoreRH,       AutoSaveLog, AutoSaveLogMin, AutoStartMonitor, StartMinimized,
-    AutoUpdate,     UnitaMisura, Lingua,         RitardoAcq,       Calibrazione,
-    CustomAutosave, WebUser,     WebPass,        InviaWeb,         InviaPush};
+    AsseVAuto,      AsseVMin,         AsseVMax,       AsseOAuto,  AsseOPerc,   AsseOMin,
+    AsseOMax,       AsseOSec,         AsseOMis,       ColoreTemp, ColoreRH,    AutoSaveLog,
+    AutoSaveLogMin, AutoStartMonitor, StartMinimized, AutoUpdate, UnitaMisura, Lingua,
+    RitardoAcq,     Calibrazione,     CustomAutosave, WebUser,    WebPass,     InviaWeb,
+    InviaPush,      WebServer};
 
 const QStringList StartupOrder{StartMinimized, IconaTemp, IconaRH};
 
@@ -51,15 +54,18 @@ private:
 } // namespace
 
 MainSettings::MainSettings(const MainWidgets& widgets, SettingsStore& store, TrayPresence& tray,
-                           HistoryChart& chart, MeasurementLog& log, QObject* parent)
+                           HistoryChart& chart, MeasurementLog& log, CloudLink& cloud,
+                           QObject* parent)
     : QObject(parent)
     , store_(store)
     , tray_(tray)
     , chart_(chart)
     , log_(log)
+    , cloud_(cloud)
     , sensor_(widgets)
     , display_(widgets, tray, log)
     , alarms_(widgets)
+    , cloudValues_(widgets, cloud)
     , window_(widgets) {}
 
 const QStringList& MainSettings::readOrder() {
@@ -70,8 +76,8 @@ const QStringList& MainSettings::writeOrder() {
     return WriteOrder;
 }
 
-std::array<const SettingsGroup*, 4> MainSettings::groups() const {
-    return {&sensor_, &display_, &alarms_, &window_};
+std::array<const SettingsGroup*, 5> MainSettings::groups() const {
+    return {&sensor_, &display_, &alarms_, &cloudValues_, &window_};
 }
 
 QStringList MainSettings::declaredNames() const {
@@ -106,6 +112,7 @@ void MainSettings::LeggiImpostazioni() {
             for (const QString& name : ReadOrder)
                 groupOf(name).read(*key, name);
         }
+        cloud_.btnLoginClick();
         tray_.AggiornaIconeTray();
         chart_.applyAxisLimits();
         chart_.runAxisToggles();

@@ -3,6 +3,7 @@
 #include "WindowSettingsGroup.h"
 #include "common/settings/SettingsStore.h"
 #include "monitor/alarms/AlarmToggleGroup.h"
+#include "monitor/cloud/CloudSettingsGroup.h"
 #include "monitor/display/DisplaySettingsGroup.h"
 #include "monitor/sensor/SensorSettingsGroup.h"
 
@@ -11,6 +12,7 @@
 
 #include <array>
 
+class CloudLink;
 class HistoryChart;
 class MeasurementLog;
 class TrayPresence;
@@ -24,10 +26,11 @@ class MainSettings : public QObject {
     Q_OBJECT
 
 public:
-    // Once the values are in place, the read hands on to the icons, the
-    // chart and the measurement log.
+    // Once the values are in place, the read starts the cloud login and
+    // hands on to the icons, the chart and the measurement log.
     MainSettings(const MainWidgets& widgets, SettingsStore& store, TrayPresence& tray,
-                 HistoryChart& chart, MeasurementLog& log, QObject* parent = nullptr);
+                 HistoryChart& chart, MeasurementLog& log, CloudLink& cloud,
+                 QObject* parent = nullptr);
 
     // The order in which the values are read, and written.
     static const QStringList& readOrder();
@@ -41,15 +44,17 @@ public:
     void SalvaImpostazioni();
 
 private:
-    std::array<const SettingsGroup*, 4> groups() const;
+    std::array<const SettingsGroup*, 5> groups() const;
     const SettingsGroup& groupOf(const QString& name) const;
 
     SettingsStore& store_;
     TrayPresence& tray_;
     HistoryChart& chart_;
     MeasurementLog& log_;
+    CloudLink& cloud_;
     SensorSettingsGroup sensor_;
     DisplaySettingsGroup display_;
     AlarmToggleGroup alarms_;
+    CloudSettingsGroup cloudValues_;
     WindowSettingsGroup window_;
 };

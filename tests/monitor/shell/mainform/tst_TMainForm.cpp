@@ -59,10 +59,12 @@ private Q_SLOTS:
         QCOMPARE(lines.at(4), QStringLiteral("dir ") + QDir::currentPath());
         QVERIFY(
             lines.at(5).contains(QRegularExpression(QStringLiteral("^win \\d+\\.\\d+\\.\\d+$"))));
-        // The autosave actions run as part of the read.
-        QCOMPARE(lines.mid(6, 7), (QStringList{"Reading setting...", "o Software\\Norvane\\Ventaro",
-                                               "AutoSave time 1", "AutoSave 0", "Setting read",
-                                               "App started", "Alarm setting"}));
+        // The cloud login (nothing to log in with: a logout) and the autosave
+        // actions run as part of the read.
+        QCOMPARE(lines.mid(6, 10),
+                 (QStringList{"Reading setting...", "o Software\\Norvane\\Ventaro", "Logout",
+                              "CodiceSensChange", "Send to server disabled", "AutoSave time 1",
+                              "AutoSave 0", "Setting read", "App started", "Alarm setting"}));
         QFile file(LogFilePath());
         QVERIFY(file.open(QIODevice::ReadOnly));
         // The run number of a start at 13:48:20.

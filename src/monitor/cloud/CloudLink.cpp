@@ -1,0 +1,181 @@
+#include "CloudLink.h"
+
+#include "CloudAddress.h"
+#include "CloudReplies.h"
+#include "CloudStrings.h"
+#include "CloudWidgets.h"
+#include "SensorCodeKeyFilter.h"
+#include "SensorCodeRules.h"
+#include "common/log/DiagnosticLog.h"
+#include "monitor/sensor/Reading.h"
+#include "platform/Prompts.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString LoginCaption = QStringLiteral("Login");
+const QString LogoutCaption = QStringLiteral("Logout");
+const QColor Red(255, 0, 0);
+const QColor Green(0, 128, 0);
+
+} // namespace
+
+CloudLink::CloudLink(const CloudWidgets& widgets, const CloudStrings& strings,
+                     const Lettura& reading, Prompts& prompts, QObject* parent)
+    : QObject(parent)
+    , w_(widgets)
+    , strings_(strings)
+    , reading_(reading)
+    , prompts_(prompts)
+    , client_(this) {
+    new SensorCodeKeyFilter(w_.CodiceSens->lineEdit());
+    connect(w_.btnLogin, &QPushButton::clicked, this, &CloudLink::btnLoginClick);
+    connect(w_.btnVerifica, &QPushButton::clicked, this, &CloudLink::VerificaSensore);
+    connect(w_.chkSendWeb, &QCheckBox::clicked, this, &CloudLink::chkSendWebClick);
+    connect(w_.CodiceSens, &QComboBox::editTextChanged, this, &CloudLink::CodiceSensChange);
+    connect(w_.TimerProgressBarLogin, &QTimer::timeout, this,
+            &CloudLink::TimerProgressBarLoginTimer);
+    w_.btnLogin->setEnabled(true);
+}
+
+void CloudLink::btnLoginClick() {
+    if (w_.btnLogin->text() != LoginCaption || w_.WebUsername->text().isEmpty() ||
+        w_.WebPassword->text().isEmpty()) {
+        WebLogout();
+        return;
+    }
+    WriteLog(QStringLiteral("Login..."));
+    w_.ProgressBarLogin->setValue(0);
+    w_.ProgressBarLogin->show();
+    w_.TimerProgressBarLogin->start();
+    client_.get(LoginUrl(base(), w_.WebUsername->text(), w_.WebPassword->text()),
+                [this](const QByteArray& body) { RispostaLogin(body); });
+}
+
+// A rejected account is told without holding anything up: the page is back
+// to logged out while the box is on screen.
+void CloudLink::RispostaLogin(const QByteArray& body) {
+    stopProgress();
+    const std::optional<LoginReply> reply = ReadLoginReply(body);
+    if (!reply) {
+        WriteLog(QStringLiteral("login exp"));
+        WebLogout();
+    } else if (reply->accepted) {
+        acceptLogin(reply->codes);
+    } else {
+        WriteLog(QStringLiteral("login invalid user"));
+        prompts_.notice(Prompts::Icon::Information, QCoreApplication::applicationName(),
+                        strings_.strsUserPassInvalid);
+        WebLogout();
+    }
+}
+
+void CloudLink::acceptLogin(const QStringList& codes) {
+    WriteLog(QStringLiteral("login OK"));
+    loginValido_ = true;
+    w_.btnLogin->setText(LogoutCaption);
+    w_.WebUsername->setEnabled(false);
+    w_.WebPassword->setEnabled(false);
+    w_.shStatoLogin->setColor(Green);
+    {
+        // The list fills without choosing a code; the change runs once after.
+        const QSignalBlocker quiet(w_.CodiceSens);
+        const QString typed = w_.CodiceSens->currentText();
+        w_.CodiceSens->addItems(codes);
+        w_.CodiceSens->setCurrentIndex(-1);
+        w_.CodiceSens->setEditText(typed);
+    }
+    CodiceSensChange();
+}
+
+void CloudLink::WebLogout() {
+    WriteLog(QStringLiteral("Logout"));
+    loginValido_ = false;
+    w_.btnLogin->setText(LoginCaption);
+    w_.WebUsername->setEnabled(true);
+    w_.WebPassword->setEnabled(true);
+    w_.shStatoLogin->setColor(Red);
+    {
+        const QSignalBlocker quiet(w_.CodiceSens);
+        const QString typed = w_.CodiceSens->currentText();
+        w_.CodiceSens->clear();
+        w_.CodiceSens->setEditText(typed);
+    }
+    CodiceSensChange();
+}
+
+void CloudLink::CodiceSensChange() {
+    WriteLog(QStringLiteral("CodiceSensChange"));
+    ImpostaAssociazione(false);
+    w_.btnVerifica->setEnabled(loginValido_ && sensorCode().size() == SensorCodeLength);
+    Q_EMIT sensorCodeChanged(sensorCode());
+}
+
+void CloudLink::VerificaSensore() {
+    WriteLog(QStringLiteral("Checking server"));
+    client_.get(CheckUrl(base(), w_.WebUsername->text(), sensorCode()),
+                [this](const QByteArray& body) { RispostaVerifica(body); });
+}
+
+void CloudLink::RispostaVerifica(const QByteArray& body) {
+    const std::optional<bool> accepted = ReadCheckReply(body);
+    ImpostaAssociazione(accepted.value_or(false));
+    if (!accepted)
+        WriteLog(QStringLiteral("check exp"));
+    else
+        WriteLog(*accepted ? QStringLiteral("check OK") : QStringLiteral("check KO"));
+}
+
+void CloudLink::ImpostaAssociazione(bool associated) {
+    w_.shStatoSens->setColor(associated ? Green : Red);
+    w_.chkSendWeb->setEnabled(associated);
+    sensoreAssociato_ = associated;
+    WriteLog(associated ? QStringLiteral("Send to server enabled")
+                        : QStringLiteral("Send to server disabled"));
+    w_.chkAbilitaPush->setEnabled(w_.chkSendWeb->isEnabled() && w_.chkSendWeb->isChecked());
+}
+
+void CloudLink::chkSendWebClick() {
+    w_.chkAbilitaPush->setEnabled(w_.chkSendWeb->isChecked());
+}
+
+void CloudLink::TimerProgressBarLoginTimer() {
+    QProgressBar* bar = w_.ProgressBarLogin;
+    const int next = bar->value() + 1;
+    bar->setValue(next >= bar->maximum() ? 0 : next);
+}
+
+bool CloudLink::uploadWanted() const {
+    return w_.chkSendWeb->isChecked() && sensoreAssociato_;
+}
+
+void CloudLink::InviaDatiWeb(double tlmax, double tlmin) {
+    const ReadingValues values{w_.WebUsername->text(), sensorCode(), reading_.TemperaturaTesto,
+                               reading_.UmiditaTesto};
+    client_.get(UploadUrl(base(), values, tlmax, tlmin));
+}
+
+bool CloudLink::pushWanted() const {
+    return w_.chkAbilitaPush->isChecked() && uploadWanted();
+}
+
+void CloudLink::InviaPush() {
+    WriteLog(QStringLiteral("Sending push notification"));
+    const ReadingValues values{w_.WebUsername->text(), sensorCode(), reading_.TemperaturaTesto,
+                               reading_.UmiditaTesto};
+    client_.get(PushUrl(base(), values));
+}
+
+void CloudLink::stopProgress() {
+    w_.ProgressBarLogin->hide();
+    w_.TimerProgressBarLogin->stop();
+}
+
+QString CloudLink::base() const {
+    return CloudBase(server_);
+}
+
+QString CloudLink::sensorCode() const {
+    return w_.CodiceSens->currentText();
+}

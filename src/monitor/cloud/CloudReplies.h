@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <optional>
+
+// The cloud server's JSON replies, as far as they are read. Anything that is
+// not a reply of the expected shape reads as nothing.
+
+struct LoginReply {
+    bool accepted = false;
+    // The account's sensor codes, in the server's order; only when accepted.
+    QStringList codes;
+};
+
+std::optional<LoginReply> ReadLoginReply(const QByteArray& body);
+// Whether the account may use the sensor code.
+std::optional<bool> ReadCheckReply(const QByteArray& body);

@@ -1,0 +1,30 @@
+#include "CloudSettingsGroup.h"
+
+#include "CloudLink.h"
+#include "CloudWidgets.h"
+#include "common/widgets/ControlValues.h"
+
+CloudSettingsGroup::CloudSettingsGroup(const CloudWidgets& w, CloudLink& link) {
+    DeclareText(*this, CloudKeys::WebUser, w.WebUsername);
+    QLineEdit* password = w.WebPassword;
+    declare(
+        CloudKeys::WebPass,
+        [password](SettingsStore::Key& key, const QString& name) {
+            if (auto secret = key.readProtected(name))
+                password->setText(*secret);
+        },
+        [password](SettingsStore::Key& key, const QString& name) {
+            key.writeProtected(name, password->text());
+        });
+    DeclarePressed(*this, CloudKeys::InviaWeb, w.chkSendWeb);
+    DeclarePressed(*this, CloudKeys::InviaPush, w.chkAbilitaPush);
+    declare(
+        CloudKeys::WebServer,
+        [&link](SettingsStore::Key& key, const QString& name) {
+            if (auto server = key.readText(name))
+                link.setServer(*server);
+        },
+        [&link](SettingsStore::Key& key, const QString& name) {
+            key.writeText(name, link.server());
+        });
+}

@@ -1,0 +1,5 @@
+#include "CloudStrings.h"
+
+void CloudStrings::UpdateStrings(const TextLookup& lookup) {
+    VENTARO_LOOKUP(strsUserPassInvalid);
+}

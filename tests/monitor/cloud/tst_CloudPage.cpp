@@ -1,0 +1,343 @@
+// The page "Web && App" in the real window, against the reference cloud
+// server on loopback: login, sensor code, uploads and push requests.
+
+#include "LogMessages.h"
+#include "MonitorFixture.h"
+#include "ReferenceServer.h"
+#include "monitor/cloud/CloudLink.h"
+#include "monitor/sensor/SensorLinkState.h"
+#include "monitor/sensor/simulator/ScenarioParser.h"
+#include "monitor/sensor/simulator/SimulatedHidBackend.h"
+
+#include <QDir>
+#include <QTcpServer>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+const QString Password = QStringLiteral("s3gr&to=+ x");
+const QString Login = QStringLiteral("/api/v1/user.php");
+const QString Put = QStringLiteral("/api/v1/put.php");
+const QString Push = QStringLiteral("/api/v1/send_push.php");
+const QColor Green(0, 128, 0);
+const QColor Red(255, 0, 0);
+
+std::unique_ptr<SimulatedHidBackend> QuietSensor() {
+    QString error;
+    auto parsed = ParseScenario(QStringLiteral("device product=\"Pellago RH\" pace=86400000\n"),
+                                QStringLiteral("cloud"), QDir::current(), &error);
+    return parsed ? std::make_unique<SimulatedHidBackend>(std::move(*parsed)) : nullptr;
+}
+
+QStringList Values(const ReferenceServer::Request& request, const QStringList& keys) {
+    QStringList values;
+    for (const QString& key : keys)
+        values << request.query.value(key).toString();
+    return values;
+}
+
+} // namespace
+
+class tst_CloudPage : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ReferenceServer> server_;
+    std::unique_ptr<SimulatedHidBackend> hid_;
+    std::unique_ptr<MonitorFixture> monitor_;
+
+    const MainWidgets& w() { return monitor_->w(); }
+    CloudLink& cloud() { return monitor_->form().cloud(); }
+
+    // A monitor whose stored account points at `base`; it logs in at start.
+    void startMonitor(const QString& base, const QString& password = Password,
+                      const QString& user = QStringLiteral("anna")) {
+        clearSettings();
+        storeSetting(QStringLiteral("web_server"), base);
+        storeSetting(QStringLiteral("web_user"), user);
+        storeSetting(QStringLiteral("web_pass"), password);
+        hid_ = QuietSensor();
+        monitor_ = std::make_unique<MonitorFixture>(hid_.get());
+        monitor_->start();
+    }
+    bool startServer(const QStringList& faults = {}) {
+        server_ = std::make_unique<ReferenceServer>();
+        return server_->start(Password, faults);
+    }
+    void read(double temperature, double humidity = 50) {
+        const int t = int(std::lround(temperature * 100));
+        const int u = int(std::lround(humidity * 100));
+        const QList<quint8> report{
+            quint8(t >> 8), quint8(t & 0xFF), 0, quint8(u >> 8), quint8(u & 0xFF), 0, 2, 0};
+        monitor_->clock.advance(1000);
+        monitor_->form().HidCtlDeviceData(monitor_->form().sensorLink().DispositivoCorrente, 0,
+                                          report.constData(), quint16(report.size()));
+    }
+    QList<ReferenceServer::Request> uploads() {
+        QList<ReferenceServer::Request> found;
+        for (const auto& request : server_->requestsTo(Put)) {
+            if (!request.query.contains(QStringLiteral("check")))
+                found.append(request);
+        }
+        return found;
+    }
+    void typeCode(const QString& keys) {
+        QLineEdit* edit = w().CodiceSens->lineEdit();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, keys);
+    }
+    // Logged in at start, the code typed and confirmed, sending switched on.
+    void associate() {
+        QTRY_VERIFY_WITH_TIMEOUT(cloud().LoginValido(), 30000);
+        typeCode(QStringLiteral("vnt42"));
+        w().btnVerifica->click();
+        QTRY_VERIFY_WITH_TIMEOUT(cloud().SensoreAssociato(), 30000);
+        QTest::mouseClick(w().chkSendWeb, Qt::LeftButton);
+        QVERIFY(w().chkSendWeb->isChecked());
+    }
+
+private Q_SLOTS:
+    void cleanup() {
+        monitor_.reset();
+        hid_.reset();
+        server_.reset();
+    }
+
+    // What a newcomer does: the account logs in at start, a code from its
+    // list is confirmed, and every reading reaches the server.
+    void loggedInAssociatedAndReadingsArrive() {
+        QVERIFY(startServer());
+        LogTail log;
+        startMonitor(server_->base());
+        QVERIFY(!w().ProgressBarLogin->isHidden());
+        QVERIFY(w().TimerProgressBarLogin->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(cloud().LoginValido(), 30000);
+        QCOMPARE(w().btnLogin->text(), QStringLiteral("Logout"));
+        QVERIFY(!w().WebUsername->isEnabled());
+        QVERIFY(!w().WebPassword->isEnabled());
+        QCOMPARE(w().shStatoLogin->color(), Green);
+        QVERIFY(!w().TimerProgressBarLogin->isActive());
+        QVERIFY(w().ProgressBarLogin->isHidden());
+        QStringList codes;
+        for (int i = 0; i < w().CodiceSens->count(); ++i)
+            codes << w().CodiceSens->itemText(i);
+        QCOMPARE(codes, (QStringList{"VNT42", "LAB23"}));
+        QCOMPARE(w().CodiceSens->currentText(), QString());
+        QVERIFY(!w().btnVerifica->isEnabled());
+        const QStringList cloudLines = log.messages().filter(
+            QRegularExpression(QStringLiteral("^(Login|login|Logout|CodiceSens|Send to)")));
+        QCOMPARE(cloudLines, (QStringList{"Login...", "login OK", "CodiceSensChange",
+                                          "Send to server disabled"}));
+
+        typeCode(QStringLiteral("vnt42"));
+        QCOMPARE(w().CodiceSens->currentText(), QStringLiteral("VNT42"));
+        QVERIFY(w().btnVerifica->isEnabled());
+        // The autosave file is named after the code.
+        w().AdvBtnVisualizzaStampa->click();
+        QVERIFY(monitor_->shell.opened.last().endsWith(QStringLiteral("/AutoSaveVNT42.log")));
+        w().btnVerifica->click();
+        QTRY_VERIFY_WITH_TIMEOUT(cloud().SensoreAssociato(), 30000);
+        QCOMPARE(w().shStatoSens->color(), Green);
+        QCOMPARE(log.messages().mid(log.messages().size() - 2),
+                 (QStringList{"Send to server enabled", "check OK"}));
+        QVERIFY(w().chkSendWeb->isEnabled());
+        QVERIFY(!w().chkAbilitaPush->isEnabled());
+        QTest::mouseClick(w().chkSendWeb, Qt::LeftButton);
+        QVERIFY(w().chkAbilitaPush->isEnabled());
+
+        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
+        for (const double t : {21.0, -3.0, 21.04})
+            read(t);
+        QTRY_COMPARE_WITH_TIMEOUT(uploads().size(), 3, 30000);
+        // Overlapping requests may reach the server in any order.
+        QStringList sent;
+        for (const auto& upload : uploads())
+            sent << Values(upload, {"user", "sens", "t", "u", "tlmax", "tlmin"}).join(u' ');
+        sent.sort();
+        QCOMPARE(sent, (QStringList{"anna VNT42 -3.0 50.0 35 10", "anna VNT42 21.0 50.0 35 10",
+                                    "anna VNT42 21.0 50.0 35 10"}));
+    }
+
+    void loginOutcomes_data() {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<bool>("boxShown");
+        QTest::newRow("user_ok as text") << QStringList{"login=string"} << true
+                                         << QStringList{"VNT42", "LAB23"} << "login OK" << false;
+        QTest::newRow("no codes") << QStringList{"login=empty"} << true << QStringList{}
+                                  << "login OK" << false;
+        QTest::newRow("rejected") << QStringList{"login=reject"} << false << QStringList{}
+                                  << "login invalid user" << true;
+        QTest::newRow("no code list")
+            << QStringList{"login=nolist"} << false << QStringList{} << "login exp" << false;
+        QTest::newRow("not JSON") << QStringList{"login=malformed"} << false << QStringList{}
+                                  << "login exp" << false;
+        QTest::newRow("server error")
+            << QStringList{"login=error"} << false << QStringList{} << "login exp" << false;
+    }
+
+    void loginOutcomes() {
+        QFETCH(QStringList, faults);
+        QFETCH(bool, loggedIn);
+        QFETCH(QStringList, codes);
+        QFETCH(QString, logged);
+        QFETCH(bool, boxShown);
+        QVERIFY(startServer(faults));
+        LogTail log;
+        startMonitor(server_->base());
+        QTRY_VERIFY_WITH_TIMEOUT(log.messages().contains(logged), 30000);
+        QTRY_VERIFY(w().ProgressBarLogin->isHidden());
+        QCOMPARE(cloud().LoginValido(), loggedIn);
+        QCOMPARE(w().btnLogin->text(),
+                 loggedIn ? QStringLiteral("Logout") : QStringLiteral("Login"));
+        QCOMPARE(w().shStatoLogin->color(), loggedIn ? Green : Red);
+        QCOMPARE(w().CodiceSens->count(), codes.size());
+        QCOMPARE(
+            monitor_->prompts.texts().contains(QStringLiteral("Nome utente o password non validi")),
+            boxShown);
+        if (!loggedIn) {
+            const QStringList lines = log.messages();
+            QCOMPARE(
+                lines.mid(lines.indexOf(logged)),
+                (QStringList{logged, "Logout", "CodiceSensChange", "Send to server disabled"}));
+        }
+    }
+
+    void anUnreachableServerLogsOut() {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort());
+        probe.close();
+        LogTail log;
+        startMonitor(base);
+        QTRY_VERIFY_WITH_TIMEOUT(log.messages().contains(QStringLiteral("login exp")), 30000);
+        QVERIFY(!cloud().LoginValido());
+        QVERIFY(w().ProgressBarLogin->isHidden());
+    }
+
+    void nothingToLogInWith_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("no user") << QString() << Password;
+        QTest::newRow("no password") << QStringLiteral("anna") << QString();
+    }
+
+    void nothingToLogInWith() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QVERIFY(startServer());
+        LogTail log;
+        startMonitor(server_->base(), password, user);
+        w().btnLogin->click();
+        QVERIFY(!log.messages().contains(QStringLiteral("Login...")));
+        QCOMPARE(log.messages().filter(QStringLiteral("Logout")).size(), 2);
+        QVERIFY(!cloud().LoginValido());
+        QVERIFY(w().ProgressBarLogin->isHidden());
+        QVERIFY(server_->requests().isEmpty());
+    }
+
+    void checkOutcomes_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("code not the account's") << "check=reject"
+                                                << "check KO";
+        QTest::newRow("not JSON") << "check=malformed"
+                                  << "check exp";
+        QTest::newRow("server error") << "check=error"
+                                      << "check exp";
+    }
+
+    void checkOutcomes() {
+        QFETCH(QString, fault);
+        QFETCH(QString, logged);
+        QVERIFY(startServer({fault}));
+        LogTail log;
+        startMonitor(server_->base());
+        QTRY_VERIFY_WITH_TIMEOUT(cloud().LoginValido(), 30000);
+        typeCode(QStringLiteral("VNT42"));
+        w().btnVerifica->click();
+        QTRY_VERIFY_WITH_TIMEOUT(log.messages().contains(logged), 30000);
+        QVERIFY(!cloud().SensoreAssociato());
+        QCOMPARE(w().shStatoSens->color(), Red);
+        QVERIFY(!w().chkSendWeb->isEnabled());
+        const QStringList lines = log.messages();
+        QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"Send to server disabled", logged}));
+        QVERIFY(server_->requestsTo(Put).at(0).query.value(QStringLiteral("pass")).isUndefined());
+    }
+
+    // Any change of the code ends the association, and with it the uploads,
+    // until the new code is confirmed.
+    void aChangedCodeStopsTheUploads() {
+        QVERIFY(startServer());
+        startMonitor(server_->base());
+        associate();
+        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
+        read(22);
+        QTRY_COMPARE_WITH_TIMEOUT(uploads().size(), 1, 30000);
+
+        QTest::keyClick(w().CodiceSens->lineEdit(), Qt::Key_Backspace);
+        QVERIFY(!cloud().SensoreAssociato());
+        QCOMPARE(w().shStatoSens->color(), Red);
+        QVERIFY(!w().chkSendWeb->isEnabled());
+        QVERIFY(!w().chkAbilitaPush->isEnabled());
+        QVERIFY(w().chkSendWeb->isChecked());
+        read(22);
+        w().CodiceSens->setCurrentIndex(1);
+        QCOMPARE(w().CodiceSens->currentText(), QStringLiteral("LAB23"));
+        w().btnVerifica->click();
+        QTRY_VERIFY_WITH_TIMEOUT(cloud().SensoreAssociato(), 30000);
+        read(22);
+        QTRY_COMPARE_WITH_TIMEOUT(uploads().size(), 2, 30000);
+        QCOMPARE(uploads().at(1).query.value(QStringLiteral("sens")).toString(),
+                 QStringLiteral("LAB23"));
+
+        // Logging out ends it too, and empties the list.
+        w().btnLogin->click();
+        QVERIFY(!cloud().SensoreAssociato());
+        QCOMPARE(w().CodiceSens->count(), 0);
+        QVERIFY(w().WebUsername->isEnabled());
+        read(22);
+        QCOMPARE(uploads().size(), 2);
+    }
+
+    // An armed alarm with both boxes checked asks for one push; the alarm
+    // going on within the wait interval asks for none more.
+    void aPushPerArmedAlarm() {
+        QVERIFY(startServer());
+        startMonitor(server_->base());
+        associate();
+        QTest::mouseClick(w().chkAbilitaPush, Qt::LeftButton);
+        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
+        LogTail log;
+        read(25);
+        read(36.2);
+        read(37);
+        QTRY_COMPARE_WITH_TIMEOUT(uploads().size(), 3, 30000);
+        QCOMPARE(server_->requestsTo(Push).size(), 1);
+        QCOMPARE(Values(server_->requestsTo(Push).at(0), {"user", "sens", "t", "u"}),
+                 (QStringList{"anna", "VNT42", "36.2", "50.0"}));
+        QCOMPARE(log.messages().filter(QStringLiteral("Sending push notification")).size(), 1);
+    }
+
+    void noPushWithoutSending() {
+        QVERIFY(startServer());
+        startMonitor(server_->base());
+        associate();
+        QTest::mouseClick(w().chkAbilitaPush, Qt::LeftButton);
+        QTest::mouseClick(w().chkSendWeb, Qt::LeftButton);
+        QVERIFY(!w().chkSendWeb->isChecked());
+        QVERIFY(w().chkAbilitaPush->isChecked());
+        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
+        read(25);
+        read(36.2);
+        QVERIFY(!cloud().pushWanted());
+        QCOMPARE(server_->requests().size(), 2);
+    }
+};
+
+QTEST_MAIN(tst_CloudPage)
+#include "tst_CloudPage.moc"
