@@ -48,7 +48,9 @@ private Q_SLOTS:
             // The kill lands wherever the next write has got to by then.
             const int generations = QRandomGenerator::global()->bounded(1, 4);
             for (int done = 0; done < generations;) {
-                QVERIFY2(writer.canReadLine() || writer.waitForReadyRead(30000),
+                // A writer killed while it wrote the settings' lock file leaves
+                // one that Qt takes for stale only after 30 seconds.
+                QVERIFY2(writer.canReadLine() || writer.waitForReadyRead(60000),
                          qPrintable(writer.errorString()));
                 while (writer.canReadLine() && done < generations) {
                     lastDone = writer.readLine().trimmed().toInt();
