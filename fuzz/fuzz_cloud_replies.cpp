@@ -1,0 +1,17 @@
+// A reply of the cloud server, read both as a login reply and as the reply
+// to a sensor check.
+
+#include "FuzzSupport.h"
+#include "monitor/cloud/CloudReplies.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray body = Bytes(data, size);
+    const std::optional<LoginReply> login = ReadLoginReply(body);
+    const std::optional<bool> check = ReadCheckReply(body);
+    if (login) {
+        Require(check.has_value(), "a readable login reply is a readable check reply");
+        Require(login->accepted == *check, "both read the same user_ok");
+        Require(login->accepted || login->codes.isEmpty(), "a rejected login carries no codes");
+    }
+    return 0;
+}
