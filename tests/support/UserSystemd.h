@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// A systemd of the test's own: a per-user service manager in a private mount
+// namespace, with fresh runtime and home folders. Never the machine's own
+// manager, never a system instance; stopped, with everything it runs, when
+// this object goes.
+class UserSystemd {
+public:
+    // Empty when it runs; otherwise why it cannot run here.
+    QString start() {
+        if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+            return QStringLiteral("unshare is not installed");
+        if (!QFile::exists(QString::fromLatin1(SystemdProgram)))
+            return QStringLiteral("systemd is not installed");
+        if (!runtime_.isValid() || !home_.isValid())
+            return QStringLiteral("no temporary folders");
+        QFile::setPermissions(runtime_.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(home_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(unitDirectory());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        environment.insert(QStringLiteral("HOME"), home_.path());
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The manager looks for /run/systemd/system to believe systemd runs;
+        // a tmpfs of the namespace gives it one without touching the real one.
+        process_.start(QStringLiteral("unshare"),
+                       {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                        QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
+                        QStringLiteral("mount -t tmpfs ventaro-test /run/systemd || exit 77; "
+                                       "mkdir -p /run/systemd/system && exec %1 --user")
+                            .arg(QString::fromLatin1(SystemdProgram))});
+        const QString bus = runtime_.filePath(QStringLiteral("bus"));
+        const bool up = QTest::qWaitFor(
+            [&] { return QFile::exists(bus) || process_.state() == QProcess::NotRunning; }, 30000);
+        if (!up || process_.state() == QProcess::NotRunning)
+            return QStringLiteral("the per-user systemd did not start here (a private mount "
+                                  "namespace needs root)");
+        return QString();
+    }
+
+    ~UserSystemd() {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        if (!process_.waitForFinished(30000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+    QString busAddress() const {
+        return QStringLiteral("unix:path=") + runtime_.filePath(QStringLiteral("bus"));
+    }
+    QDBusConnection connect(const QString& name) const {
+        return QDBusConnection::connectToBus(busAddress(), name);
+    }
+    // Where the manager finds units written at run time.
+    QString unitDirectory() const { return runtime_.filePath(QStringLiteral("systemd/user")); }
+
+private:
+    static constexpr char SystemdProgram[] = "/lib/systemd/systemd";
+
+    QTemporaryDir runtime_;
+    QTemporaryDir home_;
+    QProcess process_;
+};
