@@ -100,6 +100,25 @@ class tst_AlarmRehearsal : public QObject {
                                           report.constData(), quint16(report.size()));
     }
     EmailDispatch& emails() { return monitor_->form().alarms().emails(); }
+
+    // The monitor with the settings stored so far, over the quiet sensor,
+    // its boxes going to `boxes` when given, and nothing received yet.
+    void startMonitor(Prompts* boxes = nullptr) {
+        received_.clear();
+        server_.takeReceived();
+        hid_ = quietSensor();
+        monitor_ = std::make_unique<MonitorFixture>(DataFolders::settingsFile(), hid_.get(), boxes);
+        monitor_->start();
+    }
+    // Reports before the first are skipped while the sensor takes its
+    // settings; an alarm starts from readings inside the limits.
+    bool readInsideTheLimits() {
+        if (!QTest::qWaitFor([this] { return monitor_->form().sensorLink().DispositivoCorrente; }))
+            return false;
+        read(25);
+        read(25);
+        return true;
+    }
     QString lastNotification() const {
         const auto& shown = monitor_->notifications.shown;
         return shown.isEmpty() ? QString() : shown.last().message;
@@ -110,14 +129,8 @@ private slots:
 
     void alarmReturnAndShutdown() {
         storeAlarmSettings();
-        hid_ = quietSensor();
-        monitor_ = std::make_unique<MonitorFixture>(hid_.get());
-        monitor_->start();
-        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
-        // Reports before the first are skipped while the sensor takes its
-        // settings; the alarm starts from a reading inside the limits.
-        read(25);
-        read(25);
+        startMonitor();
+        QVERIFY(readInsideTheLimits());
         QCOMPARE(monitor_->notifications.shown.size(), 0);
 
         read(36.2);
@@ -223,17 +236,10 @@ private slots:
         QFETCH(int, mails);
         storeAlarmSettings();
         storeSetting(setting, value);
-        received_.clear();
-        server_.takeReceived();
         WidgetPrompts boxes;
         BoxWatch watch;
-        hid_ = quietSensor();
-        monitor_ =
-            std::make_unique<MonitorFixture>(DataFolders::settingsFile(), hid_.get(), &boxes);
-        monitor_->start();
-        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
-        read(25);
-        read(25);
+        startMonitor(&boxes);
+        QVERIFY(readInsideTheLimits());
 
         for (const double temperature : {36.2, 37.0, 36.5})
             read(temperature);
@@ -257,18 +263,12 @@ private slots:
     // power-off they describe happen all the same.
     void aLogThatCannotBeWrittenSilencesNoAction() {
         storeAlarmSettings();
-        received_.clear();
-        server_.takeReceived();
         const QString logPath = DataFolders::commonDataDir() + QStringLiteral("Ventaro.log");
         QFile::remove(logPath);
         QVERIFY(QDir().mkpath(logPath));
         const auto unblock = qScopeGuard([&logPath] { QDir(logPath).removeRecursively(); });
-        hid_ = quietSensor();
-        monitor_ = std::make_unique<MonitorFixture>(hid_.get());
-        monitor_->start();
-        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
-        read(25);
-        read(25);
+        startMonitor();
+        QVERIFY(readInsideTheLimits());
 
         read(36.2);
         QTRY_COMPARE_WITH_TIMEOUT(received(), 1, 30000);
@@ -311,14 +311,8 @@ private slots:
         const auto restore = qScopeGuard([&dataDir] { qputenv("VENTARO_DATA_DIR", dataDir); });
         storeAlarmSettings();
         storeSetting(QStringLiteral("AutoSaveLog"), 1);
-        received_.clear();
-        server_.takeReceived();
-        hid_ = quietSensor();
-        monitor_ = std::make_unique<MonitorFixture>(hid_.get());
-        monitor_->start();
-        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
-        read(25);
-        read(25);
+        startMonitor();
+        QVERIFY(readInsideTheLimits());
 
         FillUp(disk + QStringLiteral("/filler"));
         // The log's last page may still have room: take that too.
@@ -361,15 +355,9 @@ private slots:
             {"sms_server", QStringLiteral("http://127.0.0.1:%1/").arg(gateway.serverPort())}};
         for (const auto& [name, value] : values)
             storeSetting(QString::fromLatin1(name), value);
-        received_.clear();
-        server_.takeReceived();
-        hid_ = quietSensor();
-        monitor_ = std::make_unique<MonitorFixture>(hid_.get());
-        monitor_->start();
+        startMonitor();
         monitor_->form().alarms().sms().setTransferTimeout(std::chrono::milliseconds(500));
-        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
-        read(25);
-        read(25);
+        QVERIFY(readInsideTheLimits());
 
         read(36.2);
         QTRY_VERIFY(gateway.hasPendingConnections());
