@@ -19,10 +19,14 @@ public:
     QDateTime now() const override { return QDateTime::fromSecsSinceEpoch(1709300000); }
 };
 
+void Silent(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 // The store logs every value of a wrong type; those lines go nowhere, the
-// common data folder being one that cannot be made.
+// common data folder being one that cannot be made, and so do Qt's warnings
+// about writing there.
 const QTemporaryDir& Folder() {
     static const QTemporaryDir folder = [] {
+        qInstallMessageHandler(Silent);
         qputenv("VENTARO_DATA_DIR", "/dev/null/ventaro");
         static const FixedClock clock;
         LogSetup setup;
@@ -57,24 +61,27 @@ void ReadEveryWay(SettingsStore::Key& key, const QString& name) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // A fresh name for every input: Qt keeps files it has read and would not
-    // notice a rewrite of the same size within the same instant.
-    static int inputs = 0;
-    const QString path = Folder().filePath(QStringLiteral("settings-%1.ini").arg(++inputs));
+    // Qt keeps the files it has read and reads one again only when its time
+    // stamp or size changed: every input gets a time of its own. One name
+    // for all keeps Qt's memory steady, so the fuzzer's leak check stays
+    // quiet.
+    static qint64 inputs = 0;
+    const QString path = Folder().filePath(QStringLiteral("settings.ini"));
     {
         QFile file(path);
-        Require(file.open(QIODevice::WriteOnly), "the settings file can be written");
+        Require(file.open(QIODevice::WriteOnly | QIODevice::Truncate),
+                "the settings file can be written");
         Require(file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size),
                 "the settings file takes the whole input");
+        Require(file.setFileTime(QDateTime::fromSecsSinceEpoch(++inputs),
+                                 QFileDevice::FileModificationTime),
+                "the settings file takes a time stamp");
     }
     const QStringList names = QSettings(path, QSettings::IniFormat).allKeys();
-    {
-        SettingsStore store(path);
-        const std::unique_ptr<SettingsStore::Key> key = store.open();
-        Require(key != nullptr, "a settings file that exists can be opened");
-        for (const QString& name : names)
-            ReadEveryWay(*key, name);
-    }
-    QFile::remove(path);
+    SettingsStore store(path);
+    const std::unique_ptr<SettingsStore::Key> key = store.open();
+    Require(key != nullptr, "a settings file that exists can be opened");
+    for (const QString& name : names)
+        ReadEveryWay(*key, name);
     return 0;
 }
