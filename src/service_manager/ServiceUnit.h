@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The systemd unit that runs the monitor as a service.
+
+inline const QString ServiceName = QStringLiteral("Ventaro_TempMonitor");
+inline const QString ServiceUnitName = ServiceName + QStringLiteral(".service");
+
+// The unit file's text: the monitor at `monitorPath` (absolute), headless,
+// started again when it fails, wanted by `wantedBy` ("multi-user.target"
+// for the machine's manager). Nothing for a path that systemd would not run:
+// a relative one, or one with a control character, a quote, an apostrophe
+// or a backslash.
+std::optional<QString> ServiceUnitText(const QString& monitorPath, const QString& wantedBy);
