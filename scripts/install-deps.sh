@@ -14,7 +14,7 @@ packages=(
   python3 python3-aiosmtpd openssl python3-dbus python3-gi
   libbenchmark-dev
   qt6-charts-dev libqt6opengl6-dev
-  dbus
+  dbus systemd util-linux
   xvfb xauth
 )
 
