@@ -106,16 +106,18 @@ void tst_AlarmEvaluationRules::regularEmailNextDay() {
 
 void tst_AlarmEvaluationRules::longPeriodsAreJoinedLegs() {
     LongTimer timer(nullptr, 10);
-    QSignalSpy ticks(&timer, &LongTimer::timeout);
-    timer.setPeriod(35);
     QElapsedTimer elapsed;
+    // The moment of each tick, as it happens: a loaded machine may let
+    // several pass before the test looks.
+    QList<qint64> ticks;
+    connect(&timer, &LongTimer::timeout, this, [&] { ticks.append(elapsed.elapsed()); });
+    timer.setPeriod(35);
     elapsed.start();
     timer.start();
-    QTRY_COMPARE(ticks.count(), 1);
+    QTRY_VERIFY(ticks.size() >= 2);
     // Four legs (10 + 10 + 10 + 5) before the first tick, not one.
-    QVERIFY2(elapsed.elapsed() >= 35, qPrintable(QString::number(elapsed.elapsed())));
-    QTRY_COMPARE(ticks.count(), 2);
-    QVERIFY(elapsed.elapsed() >= 70);
+    QVERIFY2(ticks.at(0) >= 35, qPrintable(QString::number(ticks.at(0))));
+    QVERIFY2(ticks.at(1) >= 70, qPrintable(QString::number(ticks.at(1))));
 }
 
 void tst_AlarmEvaluationRules::periodChanges() {
