@@ -48,9 +48,7 @@ private Q_SLOTS:
             // The kill lands wherever the next write has got to by then.
             const int generations = QRandomGenerator::global()->bounded(1, 4);
             for (int done = 0; done < generations;) {
-                // A writer killed while it wrote the settings' lock file leaves
-                // one that Qt takes for stale only after 30 seconds.
-                QVERIFY2(writer.canReadLine() || writer.waitForReadyRead(60000),
+                QVERIFY2(writer.canReadLine() || writer.waitForReadyRead(30000),
                          qPrintable(writer.errorString()));
                 while (writer.canReadLine() && done < generations) {
                     lastDone = writer.readLine().trimmed().toInt();
@@ -59,6 +57,10 @@ private Q_SLOTS:
             }
             writer.kill();
             QVERIFY(writer.waitForFinished(30000));
+            // The settings' lock file the killed writer may leave behind is
+            // taken for stale only after 30 seconds; what is tried here is
+            // the file itself.
+            QFile::remove(path + QStringLiteral(".lock"));
             while (writer.canReadLine())
                 lastDone = writer.readLine().trimmed().toInt();
 
