@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the program and the tests need.
-# Does nothing when all of them are present already.
+# Installs the Debian packages that the build, the program and the tests need,
+# and any further ones named as arguments. Does nothing when all of them are
+# present already.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,7 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev
   dbus systemd util-linux
   xvfb xauth
+  "$@"
 )
 
 missing=()
