@@ -1,6 +1,6 @@
 #include "BitmapFile.h"
 
-#include "WholeFileCommit.h"
+#include "platform/WholeFileCommit.h"
 
 #include <QImage>
 #include <QImageWriter>

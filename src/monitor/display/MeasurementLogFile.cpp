@@ -1,6 +1,6 @@
 #include "MeasurementLogFile.h"
 
-#include "WholeFileCommit.h"
+#include "platform/WholeFileCommit.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
