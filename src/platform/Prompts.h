@@ -14,6 +14,8 @@ class Prompts {
 public:
     enum class Icon { Information, Warning, Critical, Question };
     enum class Answer { Ok, Cancel, Yes, No };
+    // The buttons of a confirmation.
+    enum class Choice { YesNo, OkCancel };
 
     virtual ~Prompts() = default;
 
@@ -23,7 +25,8 @@ public:
     // which must never hold up the next one. A box with the same title and
     // text that is still on screen is not shown again.
     virtual void notice(Icon icon, const QString& title, const QString& text) = 0;
-    virtual Answer confirm(const QString& title, const QString& text) = 0;
+    virtual Answer confirm(const QString& title, const QString& text,
+                           Choice choice = Choice::YesNo) = 0;
     // Empty when the user cancels.
     virtual QString saveFileName(const QString& title, const QString& fileName,
                                  const QString& filter) = 0;

@@ -10,8 +10,8 @@ void FakePrompts::notice(Icon icon, const QString& title, const QString& text) {
     shown_.append({icon, title, text, false});
 }
 
-Prompts::Answer FakePrompts::confirm(const QString& title, const QString& text) {
-    shown_.append({Icon::Question, title, text});
+Prompts::Answer FakePrompts::confirm(const QString& title, const QString& text, Choice choice) {
+    shown_.append({Icon::Question, title, text, true, choice});
     return answers_.isEmpty() ? Answer::Cancel : answers_.dequeue();
 }
 

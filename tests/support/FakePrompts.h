@@ -13,12 +13,13 @@ public:
         Icon icon;
         QString title;
         QString text;
-        bool waited = true; // false for a notice
+        bool waited = true;            // false for a notice
+        Choice choice = Choice::YesNo; // the buttons of a confirmation
     };
 
     void message(Icon icon, const QString& title, const QString& text) override;
     void notice(Icon icon, const QString& title, const QString& text) override;
-    Answer confirm(const QString& title, const QString& text) override;
+    Answer confirm(const QString& title, const QString& text, Choice choice) override;
     QString saveFileName(const QString& title, const QString& fileName,
                          const QString& filter) override;
     QString openFileName(const QString& title, const QString& directory,

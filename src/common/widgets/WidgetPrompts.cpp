@@ -47,11 +47,16 @@ void WidgetPrompts::notice(Icon icon, const QString& title, const QString& text)
     box->open();
 }
 
-Prompts::Answer WidgetPrompts::confirm(const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+Prompts::Answer WidgetPrompts::confirm(const QString& title, const QString& text, Choice choice) {
+    const bool okCancel = choice == Choice::OkCancel;
+    const auto accept = okCancel ? QMessageBox::Ok : QMessageBox::Yes;
+    const auto refuse = okCancel ? QMessageBox::Cancel : QMessageBox::No;
+    QMessageBox box(QMessageBox::Question, title, text, accept | refuse,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    if (box.exec() == accept)
+        return okCancel ? Answer::Ok : Answer::Yes;
+    return okCancel ? Answer::Cancel : Answer::No;
 }
 
 QString DefaultSuffix(const QString& filter) {

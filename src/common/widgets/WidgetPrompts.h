@@ -17,7 +17,7 @@ class WidgetPrompts final : public Prompts {
 public:
     void message(Icon icon, const QString& title, const QString& text) override;
     void notice(Icon icon, const QString& title, const QString& text) override;
-    Answer confirm(const QString& title, const QString& text) override;
+    Answer confirm(const QString& title, const QString& text, Choice choice) override;
     QString saveFileName(const QString& title, const QString& fileName,
                          const QString& filter) override;
     QString openFileName(const QString& title, const QString& directory,

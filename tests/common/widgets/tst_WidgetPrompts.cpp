@@ -1,5 +1,6 @@
 #include "common/widgets/WidgetPrompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -77,10 +78,44 @@ private Q_SLOTS:
             if (kind == 0)
                 prompts.message(Prompts::Icon::Critical, QString(), text);
             else
-                prompts.confirm(QString(), text);
+                prompts.confirm(QString(), text, Prompts::Choice::YesNo);
         }
         QCOMPARE(format, Qt::PlainText);
         QTRY_COMPARE(BoxesOnScreen().size(), 0);
+    }
+
+    void confirmationButtons_data() {
+        QTest::addColumn<Prompts::Choice>("choice");
+        QTest::addColumn<int>("clicked"); // a QMessageBox::StandardButton
+        QTest::addColumn<Prompts::Answer>("answer");
+
+        using Choice = Prompts::Choice;
+        using Answer = Prompts::Answer;
+        QTest::newRow("yes") << Choice::YesNo << int(QMessageBox::Yes) << Answer::Yes;
+        QTest::newRow("no") << Choice::YesNo << int(QMessageBox::No) << Answer::No;
+        QTest::newRow("ok") << Choice::OkCancel << int(QMessageBox::Ok) << Answer::Ok;
+        QTest::newRow("cancel") << Choice::OkCancel << int(QMessageBox::Cancel) << Answer::Cancel;
+    }
+
+    void confirmationButtons() {
+        QFETCH(Prompts::Choice, choice);
+        QFETCH(int, clicked);
+        QFETCH(Prompts::Answer, answer);
+        const bool okCancel = choice == Prompts::Choice::OkCancel;
+        const QMessageBox::StandardButtons expected =
+            okCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No;
+        QMessageBox::StandardButtons shown;
+        QTimer::singleShot(0, this, [&] {
+            const QList<QMessageBox*> boxes = BoxesOnScreen();
+            QCOMPARE(boxes.size(), 1);
+            shown = boxes.at(0)->standardButtons();
+            boxes.at(0)->button(QMessageBox::StandardButton(clicked))->click();
+        });
+        WidgetPrompts prompts;
+        QCOMPARE(
+            prompts.confirm(QStringLiteral("Restart Service?"), QStringLiteral("Sure?"), choice),
+            answer);
+        QCOMPARE(shown, expected);
     }
 
     void defaultSuffixOfTheFirstPattern_data() {

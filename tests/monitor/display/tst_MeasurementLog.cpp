@@ -52,8 +52,8 @@ public:
     void notice(Icon icon, const QString& title, const QString& text) override {
         fake.notice(icon, title, text);
     }
-    Answer confirm(const QString& title, const QString& text) override {
-        return fake.confirm(title, text);
+    Answer confirm(const QString& title, const QString& text, Choice choice) override {
+        return fake.confirm(title, text, choice);
     }
     QString saveFileName(const QString& title, const QString& fileName,
                          const QString& filter) override {
