@@ -6,6 +6,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <optional>
+
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -14,6 +17,23 @@ QString withTrailingSlash(QString path) {
     if (!path.endsWith(u'/'))
         path += u'/';
     return path;
+}
+
+// The home folder of an account; empty when it has no entry.
+QString homeOf(uid_t uid) {
+    const passwd* entry = getpwuid(uid);
+    return entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
+}
+
+// The account that raised this program to root, if one did.
+std::optional<uid_t> invokingUid() {
+    for (const char* name : {"PKEXEC_UID", "SUDO_UID"}) {
+        bool ok = false;
+        const uint uid = qEnvironmentVariable(name).toUInt(&ok);
+        if (ok)
+            return uid;
+    }
+    return std::nullopt;
 }
 
 QString userDataHome() {
@@ -54,6 +74,28 @@ QString settingsFile() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvane"),
                      QStringLiteral("Ventaro"))
         .fileName();
+}
+
+QString invokingUserSettingsFile() {
+    const std::optional<uid_t> invoker = geteuid() == 0 ? invokingUid() : std::nullopt;
+    const QString home = invoker ? homeOf(*invoker) : QString();
+    if (home.isEmpty())
+        return settingsFile();
+    return home + QStringLiteral("/.config/Norvane/Ventaro.conf");
+}
+
+void settleHome() {
+    if (!qEnvironmentVariableIsEmpty("HOME"))
+        return;
+    const QString home = homeOf(geteuid());
+    if (!home.isEmpty())
+        qputenv("HOME", QFile::encodeName(home));
+}
+
+QString unitDirectory() {
+    const QString overridden = qEnvironmentVariable("VENTARO_UNIT_DIR");
+    return withTrailingSlash(overridden.isEmpty() ? QStringLiteral("/etc/systemd/system")
+                                                  : overridden);
 }
 
 } // namespace DataFolders

@@ -24,4 +24,17 @@ QString programDir();
 // The settings file of this account (honours XDG_CONFIG_HOME).
 QString settingsFile();
 
+// The settings file of the user who started this program, also when it was
+// raised to root by pkexec or sudo: that user's home, not root's.
+QString invokingUserSettingsFile();
+
+// A service started without HOME still finds its account's settings: HOME
+// is set from the account's entry when it is missing.
+void settleHome();
+
+// Where the machine's service manager finds the units the administrator
+// installs: VENTARO_UNIT_DIR when set, else /etc/systemd/system/. Ends with
+// a "/".
+QString unitDirectory();
+
 } // namespace DataFolders
