@@ -1,3 +1,4 @@
+#include "common/log/LoggedPrompts.h"
 #include "common/widgets/WidgetPrompts.h"
 #include "monitor/alarms/mail/MailLibraries.h"
 #include "monitor/sensor/HidBackendChoice.h"
@@ -5,6 +6,7 @@
 #include "monitor/shell/TMainForm.h"
 #include "monitor/shell/VentaroApplication.h"
 #include "platform/Clock.h"
+#include "platform/DataFolders.h"
 #include "platform/FreedesktopNotifications.h"
 #include "platform/LogindPowerControl.h"
 #include "platform/Prompts.h"
@@ -14,6 +16,8 @@
 #include <QSessionManager>
 
 int main(int argc, char** argv) {
+    // Run as a service, the monitor may be started without HOME.
+    DataFolders::settleHome();
     // Before any thread starts: the mail libraries set themselves up once.
     InitMailLibraries();
     VentaroApplication app(argc, argv);
@@ -23,7 +27,11 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
 
     SystemClock clock;
-    WidgetPrompts prompts;
+    // Run as a service nobody sees the screen: boxes go to the log.
+    const bool headless = QGuiApplication::platformName() == QStringLiteral("offscreen");
+    WidgetPrompts shownPrompts;
+    LoggedPrompts loggedPrompts;
+    Prompts& prompts = headless ? static_cast<Prompts&>(loggedPrompts) : shownPrompts;
     XdgShell shell;
     FreedesktopNotifications notifications(app.applicationName());
     LogindPowerControl power;
