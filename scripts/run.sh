@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/install-udev-rule.sh
 scripts/build.sh
-exec "${VENTARO_BUILD_DIR:-build}/src/monitor/Ventaro" "$@"
+exec "${VENTARO_BUILD_DIR:-build}/bin/Ventaro" "$@"

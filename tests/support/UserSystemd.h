@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -64,6 +65,16 @@ public:
     }
     QDBusConnection connect(const QString& name) const {
         return QDBusConnection::connectToBus(busAddress(), name);
+    }
+    // Sets variables of the environment the manager gives its services:
+    // "NAME=value" each.
+    bool setEnvironment(const QStringList& assignments) const {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
+            QStringLiteral("org.freedesktop.systemd1.Manager"), QStringLiteral("SetEnvironment"));
+        call << assignments;
+        return connect(QStringLiteral("environment")).call(call).type() ==
+               QDBusMessage::ReplyMessage;
     }
     // Where the manager finds units written at run time.
     QString unitDirectory() const { return runtime_.filePath(QStringLiteral("systemd/user")); }

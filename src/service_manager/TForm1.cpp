@@ -1,0 +1,269 @@
+#include "TForm1.h"
+
+#include "ServiceUnit.h"
+#include "SettingsCopy.h"
+#include "UnitInstallation.h"
+#include "WaitCursor.h"
+#include "common/log/DiagnosticLog.h"
+#include "common/settings/SettingsStore.h"
+#include "common/widgets/RoundLed.h"
+#include "platform/ProcessTools.h"
+#include "platform/Prompts.h"
+#include "platform/Shell.h"
+#include "platform/SystemdServices.h"
+
+#include <BuildSettings.h>
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// The program's name as its boxes and its taskbar button show it.
+const QString Title = QStringLiteral("Ventaro_service");
+
+constexpr int PollMs = 2000;
+
+// A report of several lines as one line of the log.
+QString OneLogLine(QString report) {
+    return report.replace(u'\n', QStringLiteral("; "));
+}
+constexpr int StopCheckMs = 100;
+
+QPushButton* AddButton(QWidget* window, const char* name, const QString& caption) {
+    auto* button = new QPushButton(caption, window);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+} // namespace
+
+TForm1::TForm1(ServiceSetup setup, SystemdServices& services, Prompts& prompts, Shell& shell,
+               QWidget* parent)
+    : QWidget(parent)
+    , setup_(std::move(setup))
+    , services_(services)
+    , prompts_(prompts)
+    , shell_(shell) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Ventaro Service Status"));
+    buildWidgets();
+    connectHandlers();
+}
+
+void TForm1::buildWidgets() {
+    StaticText1 = new QLabel(QStringLiteral("Service Status"), this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    iLedServiceStatus = new RoundLed(this);
+    iLedServiceStatus->setObjectName(QStringLiteral("iLedServiceStatus"));
+    txtServiceStatus = new QLabel(QStringLiteral("Service Status"), this);
+    txtServiceStatus->setObjectName(QStringLiteral("txtServiceStatus"));
+    btnStart = AddButton(this, "btnStart", QStringLiteral("Start"));
+    btnStop = AddButton(this, "btnStop", QStringLiteral("Stop"));
+    btnInstall = AddButton(this, "btnInstall", QStringLiteral("Install"));
+    btnRemove = AddButton(this, "btnRemove", QStringLiteral("Remove"));
+    btnRefresh = AddButton(this, "btnRefresh", QStringLiteral("Refresh"));
+    btnRefresh->hide();
+    btnCopySetting = AddButton(this, "btnCopySetting", QStringLiteral("Apply Setting"));
+    btnOpenAutosave = AddButton(this, "btnOpenAutosave", QStringLiteral("Open Autosave"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(StaticText1, 0, 0, 1, 2);
+    grid->addWidget(iLedServiceStatus, 1, 0, Qt::AlignCenter);
+    grid->addWidget(txtServiceStatus, 1, 1);
+    grid->addWidget(btnStart, 2, 0);
+    grid->addWidget(btnStop, 2, 1);
+    grid->addWidget(btnInstall, 3, 0);
+    grid->addWidget(btnRemove, 3, 1);
+    grid->addWidget(btnCopySetting, 4, 0);
+    grid->addWidget(btnOpenAutosave, 4, 1);
+    setFixedSize(350, 257);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(PollMs);
+}
+
+void TForm1::connectHandlers() {
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(btnRefresh, &QPushButton::clicked, this, &TForm1::btnRefreshClick);
+    connect(btnStart, &QPushButton::clicked, this, &TForm1::btnStartClick);
+    connect(btnStop, &QPushButton::clicked, this, &TForm1::btnStopClick);
+    connect(btnInstall, &QPushButton::clicked, this, &TForm1::btnInstallClick);
+    connect(btnRemove, &QPushButton::clicked, this, &TForm1::btnRemoveClick);
+    connect(btnCopySetting, &QPushButton::clicked, this, &TForm1::btnCopySettingClick);
+    connect(btnOpenAutosave, &QPushButton::clicked, this, &TForm1::btnOpenAutosaveClick);
+}
+
+void TForm1::FormCreate() {
+    WriteLog(QStringLiteral("Ventaro_Service v=") + QLatin1String(Build::Version));
+    WriteLog(QStringLiteral("service name: ") + ServiceName);
+    WriteLog(QStringLiteral("Running32ON64 ") +
+             (IsRunning32On64() ? QStringLiteral("-1") : QStringLiteral("0")));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    RefreshStatus(true);
+    Timer1->start();
+}
+
+void TForm1::RefreshStatus(bool force) {
+    const bool running = services_.ServiceRunning(ServiceUnitName);
+    const bool installed = services_.ServiceInstalled(ServiceUnitName);
+    const bool logging = force || running != running_ || installed != installed_;
+    running_ = running;
+    installed_ = installed;
+
+    if (logging)
+        WriteLog(running ? QStringLiteral("Service Running")
+                         : QStringLiteral("Service not Running"));
+    iLedServiceStatus->setOn(running);
+    txtServiceStatus->setText(running ? QStringLiteral("Service is Running")
+                                      : QStringLiteral("Service is Disabled"));
+    btnStart->setEnabled(!running && installed);
+    btnStop->setEnabled(running && installed);
+
+    if (logging)
+        WriteLog(installed ? QStringLiteral("Service installed")
+                           : QStringLiteral("Service not installed"));
+    btnInstall->setEnabled(!installed);
+    btnRemove->setEnabled(installed);
+}
+
+void TForm1::Timer1Timer() {
+    RefreshStatus(false);
+}
+
+void TForm1::btnRefreshClick() {
+    RefreshStatus(false);
+}
+
+void TForm1::CopySettings(bool show) {
+    const SettingsCopyResult result =
+        CopySettingsFile(setup_.userSettingsFile, setup_.serviceSettingsFile);
+    if (show)
+        showMessage(result.report);
+    WriteLog(QStringLiteral("CS ") + result.report);
+}
+
+bool TForm1::startService() {
+    WriteLog(QStringLiteral("StartService"));
+    try {
+        const WaitCursor wait;
+        return services_.ServiceStart(ServiceUnitName);
+    } catch (const ServiceError& error) {
+        prompts_.message(Prompts::Icon::Critical, Title, QString::fromStdString(error.what()));
+        return false;
+    }
+}
+
+bool TForm1::stopService() {
+    WriteLog(QStringLiteral("StopService"));
+    try {
+        const WaitCursor wait;
+        return services_.ServiceStop(ServiceUnitName);
+    } catch (const ServiceError& error) {
+        prompts_.message(Prompts::Icon::Critical, Title, QString::fromStdString(error.what()));
+        return false;
+    }
+}
+
+void TForm1::btnStartClick() {
+    CopySettings(false);
+    if (startService())
+        RefreshStatus(false);
+}
+
+void TForm1::btnStopClick() {
+    if (stopService())
+        RefreshStatus(false);
+}
+
+void TForm1::btnInstallClick() {
+    WriteLog(QStringLiteral("Install"));
+    const UnitReport report = InstallUnit(services_, setup_);
+    WriteLog(OneLogLine(report.output));
+    if (report.done) {
+        btnStartClick();
+        return;
+    }
+    WriteLog(QStringLiteral("Error: ") + OneLogLine(report.output));
+    showMessage(QStringLiteral("Error: ") + report.output);
+}
+
+void TForm1::btnRemoveClick() {
+    WriteLog(QStringLiteral("Remove"));
+    if (services_.ServiceRunning(ServiceUnitName) && !stopService())
+        return;
+    const UnitReport report = RemoveUnit(services_, setup_);
+    WriteLog(OneLogLine(report.output));
+    showMessage(report.output);
+}
+
+void TForm1::btnCopySettingClick() {
+    WriteLog(QStringLiteral("Apply Setting"));
+    if (!services_.ServiceRunning(ServiceUnitName)) {
+        applySettings(false);
+        return;
+    }
+    const Prompts::Answer answer =
+        prompts_.confirm(QStringLiteral("Restart Service?"),
+                         QStringLiteral("The service must be restarted to apply the new setting. "
+                                        "Do you want to proceed?"),
+                         Prompts::Choice::OkCancel);
+    if (answer != Prompts::Answer::Ok) {
+        applySettings(false);
+        return;
+    }
+    if (stopService())
+        afterServiceStopped([this] { applySettings(true); });
+}
+
+// The service's monitor may still be ending when the stop was accepted; its
+// settings are copied only once no monitor runs any more.
+void TForm1::applySettings(bool restart) {
+    if (ProcessRunning(QFileInfo(setup_.monitorPath).fileName())) {
+        showMessage(QStringLiteral("Application is running.\nClose all the sessions of the "
+                                   "'Ventaro', then try again to apply settings to the service."));
+        return;
+    }
+    CopySettings(true);
+    if (restart)
+        startService();
+}
+
+void TForm1::afterServiceStopped(std::function<void()> next) {
+    const QDeadlineTimer deadline(StopWaitMs);
+    auto* check = new QTimer(this);
+    check->setInterval(StopCheckMs);
+    connect(check, &QTimer::timeout, this, [this, check, deadline, next = std::move(next)] {
+        const SystemdServices::State state = services_.ServiceGetStatus(ServiceUnitName);
+        const bool ended = state == SystemdServices::Stopped || state == SystemdServices::Unknown;
+        if (!ended && !deadline.hasExpired())
+            return;
+        check->deleteLater();
+        check->stop();
+        next();
+    });
+    check->start();
+}
+
+void TForm1::btnOpenAutosaveClick() {
+    QString path;
+    if (const std::unique_ptr<SettingsStore::Key> key =
+            SettingsStore(setup_.serviceSettingsFile).open())
+        path = key->readText(QStringLiteral("customautosavefilename")).value_or(QString());
+    if (path.isEmpty())
+        path = setup_.serviceDataDir + QStringLiteral("Autosave.log");
+    WriteLog(QStringLiteral("open autosave: ") + path);
+    shell_.open(path);
+}
+
+void TForm1::showMessage(const QString& text) {
+    prompts_.message(Prompts::Icon::Information, Title, text);
+}

@@ -1,0 +1,350 @@
+// The service manager's window against a real systemd: a per-user manager of
+// the test's own, never the machine's. The service it installs runs the real
+// monitor, headless, on a simulated sensor.
+
+#include "FakePrompts.h"
+#include "FakeShell.h"
+#include "LogMessages.h"
+#include "UserSystemd.h"
+#include "common/log/DiagnosticLog.h"
+#include "common/widgets/RoundLed.h"
+#include "platform/Clock.h"
+#include "platform/ProcessTools.h"
+#include "platform/SystemdServices.h"
+#include "service_manager/ServiceUnit.h"
+#include "service_manager/TForm1.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int ServiceTimeoutMs = 30000;
+
+// Start, Stop, Install, Remove: whether each is enabled.
+using ButtonStates = std::array<bool, 4>;
+
+ButtonStates StatesOf(const TForm1& window) {
+    return {window.btnStart->isEnabled(), window.btnStop->isEnabled(),
+            window.btnInstall->isEnabled(), window.btnRemove->isEnabled()};
+}
+
+QString ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+class tst_ServiceWindow : public QObject {
+    Q_OBJECT
+
+    UserSystemd systemd_;
+    QTemporaryDir scratch_;
+    SystemClock clock_;
+    std::unique_ptr<SystemdServices> services_;
+    FakePrompts prompts_;
+    FakeShell shell_;
+    qint64 logStart_ = 0;
+
+    QString path(const QString& name) const { return scratch_.filePath(name); }
+
+    // The monitor under a name of this test's own, so that no other monitor
+    // of the machine counts as the service's.
+    QString monitorLink() const { return path(QStringLiteral("VentaroSvcTest")); }
+
+    ServiceSetup setup() const {
+        return {
+            .monitorPath = monitorLink(),
+            .unitDirectory = systemd_.unitDirectory() + u'/',
+            .wantedBy = QStringLiteral("default.target"),
+            .userSettingsFile = path(QStringLiteral("user/Ventaro.conf")),
+            .serviceSettingsFile = path(QStringLiteral("service-config/Norvane/Ventaro.conf")),
+            .serviceDataDir = path(QStringLiteral("service-data/")),
+        };
+    }
+
+    std::unique_ptr<TForm1> openWindow(const ServiceSetup& setup) {
+        auto window = std::make_unique<TForm1>(setup, *services_, prompts_, shell_);
+        logStart_ = QFileInfo(LogFilePath()).size();
+        window->FormCreate();
+        return window;
+    }
+    std::unique_ptr<TForm1> openWindow() { return openWindow(setup()); }
+
+    QStringList logSinceOpen() const { return LogMessages(LogFilePath(), logStart_); }
+
+    void writeUserSettings() {
+        QSettings user(setup().userSettingsFile, QSettings::IniFormat);
+        user.setValue(QStringLiteral("Lingua"), 1);
+        user.setValue(QStringLiteral("web_pass"), QByteArray("\x01\x02sealed"));
+        user.setValue(QStringLiteral("web_user"), QStringLiteral("room 12"));
+    }
+
+    // The service installed and running, through the window.
+    void installRunning(TForm1& window) {
+        QTest::mouseClick(window.btnInstall, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window.iLedServiceStatus->isOn(), ServiceTimeoutMs);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        const QString why = systemd_.start();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        QVERIFY(QFile::link(QStringLiteral(VENTARO_MONITOR), monitorLink()));
+        // The service's monitor keeps its files in the test's folders.
+        QVERIFY(systemd_.setEnvironment(
+            {QStringLiteral("XDG_CONFIG_HOME=") + path(QStringLiteral("service-config")),
+             QStringLiteral("XDG_CACHE_HOME=") + path(QStringLiteral("service-cache")),
+             QStringLiteral("VENTARO_DATA_DIR=") + path(QStringLiteral("service-data")),
+             QStringLiteral("VENTARO_HID=simulator:") + QStringLiteral(VENTARO_SCENARIO)}));
+        services_ = std::make_unique<SystemdServices>(systemd_.connect(QStringLiteral("window")));
+        InitLog({QStringLiteral("[Ventaro_Service] "), QStringLiteral("Ventaro.log"), &clock_});
+    }
+
+    void cleanup() {
+        prompts_.clear();
+        shell_.opened.clear();
+        if (!services_)
+            return;
+        if (services_->ServiceRunning(ServiceUnitName))
+            services_->ServiceStop(ServiceUnitName);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProcessRunning(QStringLiteral("VentaroSvcTest")),
+                                 ServiceTimeoutMs);
+        QFile::remove(setup().unitDirectory + ServiceUnitName);
+        services_->reload();
+        QFile::remove(setup().serviceSettingsFile);
+        QFile::remove(setup().userSettingsFile);
+    }
+
+    void withoutTheServiceOnlyInstallIsOffered() {
+        const auto window = openWindow();
+        QCOMPARE(logSinceOpen(), QStringList({
+                                     QStringLiteral("Ventaro_Service v=") + VENTARO_VERSION,
+                                     "service name: Ventaro_TempMonitor",
+                                     "Running32ON64 0",
+                                     "Service not Running",
+                                     "Service not installed",
+                                 }));
+        QCOMPARE(StatesOf(*window), ButtonStates({false, false, true, false}));
+        QVERIFY(!window->iLedServiceStatus->isOn());
+        QCOMPARE(window->txtServiceStatus->text(), QStringLiteral("Service is Disabled"));
+        QVERIFY(window->btnRefresh->isHidden());
+        QCOMPARE(window->windowTitle(), QStringLiteral("Ventaro Service Status"));
+    }
+
+    void installRunsTheMonitorAsTheService() {
+        writeUserSettings();
+        const auto window = openWindow();
+        installRunning(*window);
+
+        QCOMPARE(StatesOf(*window), ButtonStates({false, true, false, true}));
+        QCOMPARE(window->txtServiceStatus->text(), QStringLiteral("Service is Running"));
+        const QString unit = ReadAll(setup().unitDirectory + ServiceUnitName);
+        QVERIFY(unit.contains(QStringLiteral("\nExecStart=\"") + monitorLink() + u'"'));
+        QVERIFY(unit.contains(QStringLiteral("Description=Avvia il programma \"Ventaro and "
+                                             "Temperature Monitor\" come Servizio")));
+        const QStringList log = logSinceOpen();
+        QCOMPARE(log.mid(5, 2), QStringList({"Install", "Unit written: " + setup().unitDirectory +
+                                                            ServiceUnitName +
+                                                            "; Unit enabled: " + ServiceUnitName}));
+        QVERIFY(log.at(7).startsWith(QStringLiteral("CS Copied 3 values of ")));
+        QCOMPARE(log.at(8), QStringLiteral("StartService"));
+        QVERIFY(prompts_.shown().isEmpty());
+
+        // The copy is the service's settings, the protected value as it was.
+        QSettings service(setup().serviceSettingsFile, QSettings::IniFormat);
+        QCOMPARE(service.value(QStringLiteral("web_pass")).toByteArray(),
+                 QByteArray("\x01\x02sealed"));
+        QCOMPARE(service.value(QStringLiteral("web_user")).toString(), QStringLiteral("room 12"));
+
+        // The monitor runs as the service: headless, logging under its run number.
+        QVERIFY(ProcessRunning(QStringLiteral("ventarosvctest")));
+        const QString serviceLog = path(QStringLiteral("service-data/Ventaro.log"));
+        QTRY_VERIFY_WITH_TIMEOUT(LogMessages(serviceLog).contains(QStringLiteral("Startup")),
+                                 ServiceTimeoutMs);
+        QVERIFY(QRegularExpression(QStringLiteral("\t\\[\\d+\\] Startup\r\n"))
+                    .match(ReadAll(serviceLog))
+                    .hasMatch());
+
+        // Stopped, it ends at once without saving its settings.
+        const QDateTime settingsWritten = QFileInfo(setup().serviceSettingsFile).lastModified();
+        QTest::mouseClick(window->btnStop, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProcessRunning(QStringLiteral("VentaroSvcTest")),
+                                 ServiceTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(StatesOf(*window), ButtonStates({true, false, false, true}),
+                                  ServiceTimeoutMs);
+        QCOMPARE(QFileInfo(setup().serviceSettingsFile).lastModified(), settingsWritten);
+        QVERIFY(!LogMessages(serviceLog).contains(QStringLiteral("Exit")));
+    }
+
+    void startAndStopErrorsAreShown() {
+        const auto window = openWindow();
+        window->btnStartClick();
+        QCOMPARE(prompts_.shown().size(), 1);
+        QVERIFY(prompts_.shown().at(0).text.startsWith(
+            QStringLiteral("StartService OpenService failed: ")));
+        QCOMPARE(prompts_.shown().at(0).title, QStringLiteral("Ventaro_service"));
+
+        installRunning(*window);
+        prompts_.clear();
+        window->btnStartClick();
+        QCOMPARE(
+            prompts_.texts(),
+            QStringList("StartService failed: An instance of the service is already running."));
+    }
+
+    void anInstallThatFailsSaysWhy() {
+        ServiceSetup unrunnable = setup();
+        unrunnable.monitorPath = path(QStringLiteral("it's here/Ventaro"));
+        const auto window = openWindow(unrunnable);
+        QTest::mouseClick(window->btnInstall, Qt::LeftButton);
+
+        const QString error =
+            QStringLiteral("Error: systemd cannot run the monitor at ") + unrunnable.monitorPath;
+        QCOMPARE(prompts_.texts(), QStringList(error));
+        QCOMPARE(logSinceOpen().mid(5), QStringList({"Install", error.mid(7), error}));
+        QVERIFY(!QFile::exists(setup().unitDirectory + ServiceUnitName));
+        QVERIFY(!QFile::exists(setup().serviceSettingsFile));
+    }
+
+    void removeStopsARunningService() {
+        const auto window = openWindow();
+        installRunning(*window);
+        prompts_.clear();
+        QTest::mouseClick(window->btnRemove, Qt::LeftButton);
+
+        const QString report = QStringLiteral("Unit disabled: ") + ServiceUnitName +
+                               QStringLiteral("\nUnit deleted: ") + setup().unitDirectory +
+                               ServiceUnitName + QStringLiteral("\nUnits reloaded");
+        QCOMPARE(prompts_.texts(), QStringList(report));
+        QVERIFY(logSinceOpen().contains(QStringLiteral("StopService")));
+        QVERIFY(!QFile::exists(setup().unitDirectory + ServiceUnitName));
+        QTRY_COMPARE_WITH_TIMEOUT(StatesOf(*window), ButtonStates({false, false, true, false}),
+                                  ServiceTimeoutMs);
+    }
+
+    void applySettingWhileAMonitorRuns() {
+        writeUserSettings();
+        QProcess monitor;
+        const QString name = QStringLiteral("VentaroBusy");
+        QVERIFY(QFile::link(QStringLiteral("/bin/sleep"), path(name)));
+        monitor.start(path(name), {QStringLiteral("600")});
+        QVERIFY(monitor.waitForStarted());
+        ServiceSetup busy = setup();
+        busy.monitorPath = path(name);
+        const auto window = openWindow(busy);
+
+        QTest::mouseClick(window->btnCopySetting, Qt::LeftButton);
+        QCOMPARE(prompts_.texts(),
+                 QStringList("Application is running.\nClose all the sessions of the 'Ventaro', "
+                             "then try again to apply settings to the service."));
+        QVERIFY(!QFile::exists(setup().serviceSettingsFile));
+        QCOMPARE(logSinceOpen().mid(5), QStringList("Apply Setting"));
+        monitor.kill();
+        monitor.waitForFinished();
+    }
+
+    void applySettingCopiesWhenNoMonitorRuns() {
+        writeUserSettings();
+        {
+            QSettings service(setup().serviceSettingsFile, QSettings::IniFormat);
+            service.setValue(QStringLiteral("Lingua"), 2);
+            service.setValue(QStringLiteral("OnlyHere"), QStringLiteral("kept"));
+        }
+        const auto window = openWindow();
+        QTest::mouseClick(window->btnCopySetting, Qt::LeftButton);
+
+        QCOMPARE(prompts_.texts().size(), 1);
+        QVERIFY(prompts_.texts().at(0).startsWith(QStringLiteral("Copied 3 values of ")));
+        QCOMPARE(logSinceOpen().mid(5).value(1), QStringLiteral("CS ") + prompts_.texts().at(0));
+        QSettings service(setup().serviceSettingsFile, QSettings::IniFormat);
+        QCOMPARE(service.value(QStringLiteral("Lingua")).toInt(), 1);
+        QCOMPARE(service.value(QStringLiteral("OnlyHere")).toString(), QStringLiteral("kept"));
+        QCOMPARE(QFileInfo(setup().serviceSettingsFile).permissions() & 0x0077, 0);
+    }
+
+    void applySettingRestartsTheRunningService() {
+        writeUserSettings();
+        const auto window = openWindow();
+        installRunning(*window);
+        prompts_.clear();
+
+        prompts_.setNextAnswer(Prompts::Answer::Ok);
+        QTest::mouseClick(window->btnCopySetting, Qt::LeftButton);
+        QCOMPARE(prompts_.shown().at(0).title, QStringLiteral("Restart Service?"));
+        QCOMPARE(prompts_.shown().at(0).text,
+                 QStringLiteral("The service must be restarted to apply the new setting. Do you "
+                                "want to proceed?"));
+        QCOMPARE(prompts_.shown().at(0).choice, Prompts::Choice::OkCancel);
+        QTRY_COMPARE_WITH_TIMEOUT(prompts_.shown().size(), 2, ServiceTimeoutMs);
+        QVERIFY(prompts_.texts().at(1).startsWith(QStringLiteral("Copied 3 values of ")));
+        QTRY_VERIFY_WITH_TIMEOUT(services_->ServiceRunning(ServiceUnitName), ServiceTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(window->iLedServiceStatus->isOn(), ServiceTimeoutMs);
+    }
+
+    void applySettingCancelledLeavesTheServiceAlone() {
+        writeUserSettings();
+        const auto window = openWindow();
+        installRunning(*window);
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessRunning(QStringLiteral("VentaroSvcTest")),
+                                 ServiceTimeoutMs);
+        QFile::remove(setup().serviceSettingsFile);
+        prompts_.clear();
+
+        prompts_.setNextAnswer(Prompts::Answer::Cancel);
+        QTest::mouseClick(window->btnCopySetting, Qt::LeftButton);
+        QCOMPARE(prompts_.texts().size(), 2);
+        QVERIFY(prompts_.texts().at(1).startsWith(QStringLiteral("Application is running.")));
+        QVERIFY(!QFile::exists(setup().serviceSettingsFile));
+        QVERIFY(services_->ServiceRunning(ServiceUnitName));
+    }
+
+    void openAutosave_data() {
+        QTest::addColumn<QString>("custom"); // null: no value at all
+        QTest::addColumn<QString>("opened"); // relative to the scratch folder
+
+        QTest::newRow("before any copy") << QString() << "service-data/Autosave.log";
+        QTest::newRow("empty name") << ""
+                                    << "service-data/Autosave.log";
+        QTest::newRow("custom name") << "/srv/room 12.log"
+                                     << "/srv/room 12.log";
+    }
+
+    void openAutosave() {
+        QFETCH(QString, custom);
+        QFETCH(QString, opened);
+        if (!custom.isNull())
+            QSettings(setup().serviceSettingsFile, QSettings::IniFormat)
+                .setValue(QStringLiteral("customautosavefilename"), custom);
+        const QString expected = opened.startsWith(u'/') ? opened : path(opened);
+        const auto window = openWindow();
+        QTest::mouseClick(window->btnOpenAutosave, Qt::LeftButton);
+
+        QCOMPARE(shell_.opened, QStringList(expected));
+        QCOMPARE(logSinceOpen().mid(5), QStringList("open autosave: " + expected));
+        // Opening the service's key creates it.
+        QVERIFY(QFile::exists(setup().serviceSettingsFile));
+    }
+
+    void followsAChangeMadeOutsideWithinOnePoll() {
+        const auto window = openWindow();
+        installRunning(*window);
+        const qint64 before = QFileInfo(LogFilePath()).size();
+        services_->ServiceStop(ServiceUnitName);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->iLedServiceStatus->isOn(), ServiceTimeoutMs);
+        // Later polls find nothing new to log.
+        window->Timer1Timer();
+        window->btnRefreshClick();
+        QCOMPARE(LogMessages(LogFilePath(), before),
+                 QStringList({"Service not Running", "Service installed"}));
+        QCOMPARE(StatesOf(*window), ButtonStates({true, false, false, true}));
+    }
+};
+
+QTEST_MAIN(tst_ServiceWindow)
+#include "tst_ServiceWindow.moc"
