@@ -32,6 +32,7 @@
 #include "platform/Clock.h"
 #include "platform/DataFolders.h"
 #include "platform/Prompts.h"
+#include "platform/Shell.h"
 #include "settings/MainSettings.h"
 
 #include <QAbstractButton>
@@ -166,6 +167,8 @@ void TMainForm::wireAlarms() {
             [this](const UnitChange& change) { alarms_->unitChanged(change.toFahrenheit); });
     connect(w_.AdvBtnImpostazioni, &QAbstractButton::clicked, alarms_, &AlarmLink::openDialog);
     w_.AdvBtnImpostazioni->setEnabled(true);
+    connect(w_.AdvBtnServizio, &QAbstractButton::clicked, this, &TMainForm::AdvBtnServizioClick);
+    w_.AdvBtnServizio->setEnabled(true);
 }
 
 void TMainForm::wireCloud() {
@@ -302,6 +305,16 @@ void TMainForm::FormClose() {
     settings_->SalvaImpostazioni();
     alarms_->SalvaImpostazioniAllarme();
     WriteLog(QStringLiteral("Exit"));
+}
+
+// The service manager copies the settings file: it gets what is on screen.
+// It lies in "service" beside this program, as the two are installed.
+void TMainForm::AdvBtnServizioClick() {
+    WriteLog(QStringLiteral("Open Ventaro_Service"));
+    settings_->SalvaImpostazioni();
+    alarms_->SalvaImpostazioniAllarme();
+    platform_.shell->startProgram(
+        DataFolders::programDir() + QStringLiteral("service/Ventaro_Service"), {});
 }
 
 void TMainForm::ExitBtnClick() {

@@ -95,6 +95,7 @@ private:
     void cmdLinguaChange(int index);
     void ChkAutoUpdateClick();
     void Informazioni2Click();
+    void AdvBtnServizioClick();
 
     Platform platform_;
     SettingsStore& store_;

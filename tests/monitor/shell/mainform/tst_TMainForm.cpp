@@ -277,6 +277,25 @@ private Q_SLOTS:
         QVERIFY(!file.readAll().contains("s3cret"));
     }
 
+    void theServiceManagerGetsTheSettingsOnScreen() {
+        MonitorFixture monitor;
+        monitor.start();
+        monitor.w().TrackBarRitardo->setValue(90);
+        LogTail log;
+        QVERIFY(monitor.w().AdvBtnServizio->isEnabled());
+        monitor.w().AdvBtnServizio->click();
+
+        QCOMPARE(log.messages(), (QStringList{"Open Ventaro_Service", "Saving setting...",
+                                              "o Software\\Norvane\\Ventaro", "Setting saved",
+                                              "Saving setting (alarm)...",
+                                              "o Software\\Norvane\\Ventaro", "Setting saved"}));
+        QCOMPARE(storedSetting(QStringLiteral("ritardo_acq")).toInt(), 90);
+        QVERIFY(storedSetting(QStringLiteral("popup")).isValid());
+        QCOMPARE(monitor.shell.started,
+                 QList<QStringList>{{QCoreApplication::applicationDirPath() +
+                                     QStringLiteral("/service/Ventaro_Service")}});
+    }
+
     void savedValuesComeBackAtTheNextStart() {
         {
             MonitorFixture monitor;
