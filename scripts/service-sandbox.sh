@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Tries the service manager without touching the machine's systemd: starts a
+# per-user systemd of its own in a private mount namespace (which needs
+# root), points the service manager at its bus and unit folder, and has the
+# monitor it installs play the simulated demo sensor. Closing the service
+# manager's window stops that systemd and everything it runs.
+#
+#   sudo scripts/service-sandbox.sh
+#
+# The service runs as root, as it would under the machine's systemd: its
+# settings are root's (/root/.config/Norvane/Ventaro.conf), its log and
+# autosave in /var/lib/Norvane/Ventaro/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build_dir=${VENTARO_BUILD_DIR:-build}
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "A private mount namespace needs root: sudo $0" >&2
+  exit 1
+fi
+scripts/build.sh
+
+sandbox=$(mktemp -d /tmp/ventaro-sandbox.XXXXXX)
+mkdir -m 700 "$sandbox/runtime" "$sandbox/home"
+bus="$sandbox/runtime/bus"
+
+# The manager finds /run/systemd/system on a tmpfs of its own namespace, so
+# it believes systemd runs without seeing the machine's.
+env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$sandbox/runtime" HOME="$sandbox/home" \
+  unshare --mount --propagation private sh -c \
+  'mount -t tmpfs ventaro-sandbox /run/systemd && mkdir -p /run/systemd/system &&
+   exec /lib/systemd/systemd --user' &
+systemd_pid=$!
+trap 'kill "$systemd_pid" 2>/dev/null; wait "$systemd_pid" 2>/dev/null; rm -rf "$sandbox"' EXIT
+
+for _ in $(seq 300); do
+  [ -S "$bus" ] && break
+  kill -0 "$systemd_pid" 2>/dev/null || { echo "the sandbox's systemd did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -S "$bus" ] || { echo "the sandbox's systemd has no bus" >&2; exit 1; }
+
+busctl --address="unix:path=$bus" call org.freedesktop.systemd1 /org/freedesktop/systemd1 \
+  org.freedesktop.systemd1.Manager SetEnvironment as 1 \
+  "VENTARO_HID=simulator:$root/tests/fixtures/scenarios/pellago-rh-demo.scenario"
+
+echo "Sandbox systemd: bus $bus, units in $sandbox/runtime/systemd/user"
+DBUS_SYSTEM_BUS_ADDRESS="unix:path=$bus" VENTARO_UNIT_DIR="$sandbox/runtime/systemd/user" \
+  "$build_dir/bin/service/Ventaro_Service" "$@"
