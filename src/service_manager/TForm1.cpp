@@ -151,22 +151,12 @@ void TForm1::CopySettings(bool show) {
     WriteLog(QStringLiteral("CS ") + result.report);
 }
 
-bool TForm1::startService() {
-    WriteLog(QStringLiteral("StartService"));
+bool TForm1::controlService(bool start) {
+    WriteLog(start ? QStringLiteral("StartService") : QStringLiteral("StopService"));
     try {
         const WaitCursor wait;
-        return services_.ServiceStart(ServiceUnitName);
-    } catch (const ServiceError& error) {
-        prompts_.message(Prompts::Icon::Critical, Title, QString::fromStdString(error.what()));
-        return false;
-    }
-}
-
-bool TForm1::stopService() {
-    WriteLog(QStringLiteral("StopService"));
-    try {
-        const WaitCursor wait;
-        return services_.ServiceStop(ServiceUnitName);
+        return start ? services_.ServiceStart(ServiceUnitName)
+                     : services_.ServiceStop(ServiceUnitName);
     } catch (const ServiceError& error) {
         prompts_.message(Prompts::Icon::Critical, Title, QString::fromStdString(error.what()));
         return false;
@@ -175,12 +165,12 @@ bool TForm1::stopService() {
 
 void TForm1::btnStartClick() {
     CopySettings(false);
-    if (startService())
+    if (controlService(true))
         RefreshStatus(false);
 }
 
 void TForm1::btnStopClick() {
-    if (stopService())
+    if (controlService(false))
         RefreshStatus(false);
 }
 
@@ -198,7 +188,7 @@ void TForm1::btnInstallClick() {
 
 void TForm1::btnRemoveClick() {
     WriteLog(QStringLiteral("Remove"));
-    if (services_.ServiceRunning(ServiceUnitName) && !stopService())
+    if (services_.ServiceRunning(ServiceUnitName) && !controlService(false))
         return;
     const UnitReport report = RemoveUnit(services_, setup_);
     WriteLog(OneLogLine(report.output));
@@ -220,7 +210,7 @@ void TForm1::btnCopySettingClick() {
         applySettings(false);
         return;
     }
-    if (stopService())
+    if (controlService(false))
         afterServiceStopped([this] { applySettings(true); });
 }
 
@@ -234,7 +224,7 @@ void TForm1::applySettings(bool restart) {
     }
     CopySettings(true);
     if (restart)
-        startService();
+        controlService(true);
 }
 
 void TForm1::afterServiceStopped(std::function<void()> next) {

@@ -55,10 +55,9 @@ private:
     void connectHandlers();
     void RefreshStatus(bool force);
     void CopySettings(bool show);
-    // Start and stop with their log line and the wait cursor; an error is
-    // shown and gives false.
-    bool startService();
-    bool stopService();
+    // Starts or stops the service with its log line and the wait cursor; an
+    // error is shown and gives false.
+    bool controlService(bool start);
     void applySettings(bool restart);
     // Calls `next` once the service has stopped, or once the wait is over.
     void afterServiceStopped(std::function<void()> next);
