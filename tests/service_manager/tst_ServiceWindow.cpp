@@ -174,6 +174,7 @@ private Q_SLOTS:
         // Stopped, it ends at once without saving its settings.
         const QDateTime settingsWritten = QFileInfo(setup().serviceSettingsFile).lastModified();
         QTest::mouseClick(window->btnStop, Qt::LeftButton);
+        QVERIFY2(prompts_.shown().isEmpty(), qPrintable(prompts_.texts().join(u'\n')));
         QTRY_VERIFY_WITH_TIMEOUT(!ProcessRunning(QStringLiteral("VentaroSvcTest")),
                                  ServiceTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(StatesOf(*window), ButtonStates({true, false, false, true}),
