@@ -163,7 +163,9 @@ private Q_SLOTS:
         QCOMPARE(service.value(QStringLiteral("web_user")).toString(), QStringLiteral("room 12"));
 
         // The monitor runs as the service: headless, logging under its run number.
-        QVERIFY(ProcessRunning(QStringLiteral("ventarosvctest")));
+        // Running from systemd's view comes a moment before the program is exec'd.
+        QTRY_VERIFY_WITH_TIMEOUT(ProcessRunning(QStringLiteral("ventarosvctest")),
+                                 ServiceTimeoutMs);
         const QString serviceLog = path(QStringLiteral("service-data/Ventaro.log"));
         QTRY_VERIFY_WITH_TIMEOUT(LogMessages(serviceLog).contains(QStringLiteral("Startup")),
                                  ServiceTimeoutMs);
