@@ -164,7 +164,10 @@ void CloudLink::InviaPush() {
     WriteLog(QStringLiteral("Sending push notification"));
     const ReadingValues values{w_.WebUsername->text(), sensorCode(), reading_.TemperaturaTesto,
                                reading_.UmiditaTesto};
-    client_.get(PushUrl(base(), values));
+    // The cloud's answer says nothing the monitor acts on; an empty one is
+    // a request that did not get through.
+    client_.get(PushUrl(base(), values),
+                [this](const QByteArray& body) { Q_EMIT pushEnded(!body.isEmpty()); });
 }
 
 void CloudLink::stopProgress() {

@@ -50,6 +50,8 @@ public:
 Q_SIGNALS:
     // The text of the code box changed.
     void sensorCodeChanged(const QString& code);
+    // A push request ended: whether the cloud answered it.
+    void pushEnded(bool answered);
 
 private:
     void RispostaLogin(const QByteArray& body);

@@ -15,8 +15,10 @@ ReadingPipeline::ReadingPipeline(const SensorWidgets& widgets, SensorLink& link,
 void ReadingPipeline::HidCtlDeviceData(HidDevice*, quint8, const quint8* data, quint16 size) {
     SensorLinkState& state = link_.state();
     const auto report = DecodeReport(data, size, state.VersioneDispositivo);
-    if (!report)
+    if (!report) {
+        Q_EMIT reportDropped();
         return;
+    }
     if (state.LettureDaIgnorare > 0) {
         state.LettureDaIgnorare = 0;
         return;
@@ -24,8 +26,10 @@ void ReadingPipeline::HidCtlDeviceData(HidDevice*, quint8, const quint8* data, q
     w_.PanelAttesa->hide();
     const auto reading =
         MakeReading(*report, w_.TrackBarCalib->value(), isFahrenheit(), state.lettura.UnitaTemp);
-    if (!reading)
+    if (!reading) {
+        Q_EMIT reportDropped();
         return;
+    }
     state.lettura = *reading;
     link_.announce(
         SensorReading{clock_.now(), *reading, *report, state.PrimoDato, state.ModelloRH});

@@ -26,6 +26,8 @@ public:
 Q_SIGNALS:
     // The sensor reports another interval than the window's, which wins.
     void intervalCorrection(quint8 interval, bool selfHeating);
+    // A report too short for the sensor, or whose temperature is out of range.
+    void reportDropped();
 
 private:
     bool isFahrenheit() const;

@@ -45,6 +45,10 @@ void AlarmEvaluation::ControllaAllarmi() {
     fuoriLimiteTemp_ = outside(reading.Temperatura, settings.SogliaTempMin, settings.SogliaTempMax);
     fuoriLimiteUmi_ =
         sensor_.ModelloRH && outside(reading.Umidita, settings.SogliaRHMin, settings.SogliaRHMax);
+    Q_EMIT limitsChecked({reading.Temperatura > settings.SogliaTempMax,
+                          reading.Temperatura < settings.SogliaTempMin,
+                          sensor_.ModelloRH && reading.Umidita > settings.SogliaRHMax,
+                          sensor_.ModelloRH && reading.Umidita < settings.SogliaRHMin});
     if (!azioniEseguite_)
         runArmedActions(settings);
     sendReturnEmail(settings,

@@ -30,6 +30,14 @@ struct AlarmSettingsNow {
     bool ChkShutDown = false;
 };
 
+// Which limit the last reading is beyond.
+struct LimitStates {
+    bool temperatureHigh = false;
+    bool temperatureLow = false;
+    bool humidityHigh = false;
+    bool humidityLow = false;
+};
+
 // What the evaluation reads and starts, given at its construction.
 class AlarmResponder {
 public:
@@ -79,6 +87,8 @@ Q_SIGNALS:
     void conversionError(const QString& text);
     // A balloon for the temperature icon, or a desktop notification.
     void balloonWanted(const QString& title, const QString& message);
+    // Each reading, once checked against the limits.
+    void limitsChecked(const LimitStates& states);
 
 private:
     void runArmedActions(const AlarmSettingsNow& settings);

@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 
+#include <utility>
+
 namespace {
 
 // The memo separates lines with LF; the gateway gets them as the dialog
@@ -69,12 +71,14 @@ void SmsDispatch::InviaSMSClick() {
     WriteLog(QStringLiteral("Sending SMS to ") + number);
     const QString text = WithCrLf(placeholders_(w_.TestoSMS->toPlainText()));
     navigate(SmsGateway::SendRequest(base(), w_.lblUserSMS->text(), w_.lblPasswordSMS->text(),
-                                     number, text, sender));
+                                     number, text, sender),
+             true);
 }
 
 void SmsDispatch::btnCreditoSMSClick() {
     ControllaCredenzialiSMS();
-    navigate(SmsGateway::CreditRequest(base(), w_.lblUserSMS->text(), w_.lblPasswordSMS->text()));
+    navigate(SmsGateway::CreditRequest(base(), w_.lblUserSMS->text(), w_.lblPasswordSMS->text()),
+             false);
 }
 
 void SmsDispatch::ControllaCredenzialiSMS() {
@@ -96,10 +100,12 @@ QString SmsDispatch::base() const {
 
 // Like a browser given a new address: whatever was loading is dropped and
 // the box waits for the new page.
-void SmsDispatch::navigate(const QUrl& url) {
+void SmsDispatch::navigate(const QUrl& url, bool sms) {
     dropReply();
+    sendingSms_ = sms;
     w_.WebBrowser1->clear();
     if (!IsWebAddress(url)) {
+        reportOutcome(false);
         show(SmsReply::TransportErrorPage(
             QStringLiteral("The SMS gateway's address is not an http or https address.")));
         return;
@@ -117,6 +123,7 @@ void SmsDispatch::dropReply() {
     body_.clear();
     if (!reply_)
         return;
+    reportOutcome(false);
     QNetworkReply* reply = reply_;
     reply_ = nullptr;
     reply->disconnect(this);
@@ -144,9 +151,16 @@ void SmsDispatch::replyFinished() {
     reply->deleteLater();
 }
 
+void SmsDispatch::reportOutcome(bool taken) {
+    if (std::exchange(sendingSms_, false))
+        emit smsEnded(taken);
+}
+
 void SmsDispatch::showOutcome(QNetworkReply& reply) {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray contentType = reply.rawHeader("Content-Type");
+    reportOutcome(reply.error() == QNetworkReply::NoError &&
+                  (!status.isValid() || status.toInt() < 400));
     if (status.isValid() && status.toInt() >= 400) {
         const QString reason =
             reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();

@@ -71,11 +71,15 @@ public:
 signals:
     // The reply box now shows how the latest request ended.
     void replyShown();
+    // An SMS request ended: whether the gateway took it.
+    void smsEnded(bool taken);
 
 private:
     void warn(const QString& text, const QString& logLine);
     QString base() const;
-    void navigate(const QUrl& url);
+    void navigate(const QUrl& url, bool sms);
+    // Once per SMS request.
+    void reportOutcome(bool taken);
     void dropReply();
     void replyReadyRead();
     void replyFinished();
@@ -90,5 +94,7 @@ private:
     QNetworkAccessManager network_;
     QPointer<QNetworkReply> reply_;
     QByteArray body_;
+    // The request under way sends an SMS (rather than asking for credit).
+    bool sendingSms_ = false;
     std::chrono::milliseconds transferTimeout_ = DefaultTransferTimeout;
 };
