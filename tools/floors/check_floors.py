@@ -15,7 +15,7 @@ import sys
 from pathlib import Path
 
 # room: (what it owns, relative to the root; rooms it may include besides itself)
-# Rooms on the same floor (display, alarms, cloud) are deliberately absent
+# Rooms on the same floor (display, alarms, cloud, metrics) are deliberately absent
 # from one another's lists, and the monitor never meets the service manager.
 ROOMS = {
     "platform": (["src/platform"], []),
@@ -24,8 +24,9 @@ ROOMS = {
     "display": (["src/monitor/display"], ["sensor", "common", "platform"]),
     "alarms": (["src/monitor/alarms"], ["sensor", "common", "platform"]),
     "cloud": (["src/monitor/cloud"], ["sensor", "common", "platform"]),
+    "metrics": (["src/monitor/metrics"], ["sensor", "common", "platform"]),
     "shell": (["src/monitor/shell", "src/monitor/main.cpp"],
-              ["sensor", "display", "alarms", "cloud", "common", "platform"]),
+              ["sensor", "display", "alarms", "cloud", "metrics", "common", "platform"]),
     "service_manager": (["src/service_manager"], ["common", "platform"]),
 }
 

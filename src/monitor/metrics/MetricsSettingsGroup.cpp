@@ -1,0 +1,15 @@
+#include "MetricsSettingsGroup.h"
+
+#include "MonitorMetrics.h"
+
+MetricsSettingsGroup::MetricsSettingsGroup(MonitorMetrics& metrics) {
+    declare(
+        MetricsKeys::MetricsListen,
+        [&metrics](SettingsStore::Key& key, const QString& name) {
+            if (auto listen = key.readText(name))
+                metrics.setListen(*listen);
+        },
+        [&metrics](SettingsStore::Key& key, const QString& name) {
+            key.writeText(name, metrics.listen());
+        });
+}

@@ -1,0 +1,123 @@
+// The endpoint on loopback, spoken to over real sockets: it answers the one
+// request it serves and stays within bounds whatever else clients do.
+
+#include "monitor/metrics/MetricsServer.h"
+
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A client that sends `request` and keeps what comes back until the server
+// closes.
+class Client {
+public:
+    explicit Client(quint16 port) {
+        socket_.connectToHost(QHostAddress::LocalHost, port);
+        QObject::connect(&socket_, &QTcpSocket::readyRead,
+                         [this] { received_ += socket_.readAll(); });
+    }
+    void send(const QByteArray& request) { socket_.write(request); }
+    bool closed() const { return socket_.state() == QAbstractSocket::UnconnectedState; }
+    QByteArray received() const { return received_; }
+    bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+
+private:
+    QTcpSocket socket_;
+    QByteArray received_;
+};
+
+} // namespace
+
+class tst_MetricsServer : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MetricsServer> server_;
+    int scrapes_ = 0;
+
+    QByteArray exchange(const QByteArray& request) {
+        Client client(server_->port());
+        client.send(request);
+        if (!QTest::qWaitFor([&] { return client.closed(); }))
+            return "no answer";
+        return client.received();
+    }
+
+private Q_SLOTS:
+    void init() {
+        scrapes_ = 0;
+        server_ = std::make_unique<MetricsServer>([this] {
+            ++scrapes_;
+            return QByteArray("ventaro_readings_total 3\n");
+        });
+        QString error;
+        QVERIFY(server_->listen({QHostAddress(QHostAddress::LocalHost), 0}, &error));
+        QVERIFY(server_->port() != 0);
+    }
+
+    void answers_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("statusLine");
+        QTest::addColumn<QByteArray>("mustContain");
+
+        QTest::newRow("scrape") << QByteArray("GET /metrics HTTP/1.1\r\nHost: x\r\n\r\n")
+                                << QByteArray("HTTP/1.1 200 OK")
+                                << QByteArray("Content-Type: text/plain; version=0.0.4");
+        QTest::newRow("other path") << QByteArray("GET / HTTP/1.1\r\n\r\n")
+                                    << QByteArray("HTTP/1.1 404 Not Found") << QByteArray();
+        QTest::newRow("other method")
+            << QByteArray("POST /metrics HTTP/1.1\r\n\r\n")
+            << QByteArray("HTTP/1.1 405 Method Not Allowed") << QByteArray("Allow: GET");
+        QTest::newRow("not HTTP") << QByteArray("\x16\x03\x01 hello\r\n\r\n")
+                                  << QByteArray("HTTP/1.1 400 Bad Request") << QByteArray();
+        QTest::newRow("oversized")
+            << "GET /metrics HTTP/1.1\r\nX: " + QByteArray(MetricsServer::MaxRequestBytes, 'x')
+            << QByteArray("HTTP/1.1 431 Request Header Fields Too Large") << QByteArray();
+    }
+
+    void answers() {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, statusLine);
+        QFETCH(QByteArray, mustContain);
+        const QByteArray answer = exchange(request);
+        QVERIFY2(answer.startsWith(statusLine + "\r\n"), answer.left(80).constData());
+        QVERIFY(answer.contains(mustContain));
+        QCOMPARE(answer.endsWith("ventaro_readings_total 3\n"), statusLine.contains("200"));
+        QCOMPARE(scrapes_, statusLine.contains("200") ? 1 : 0);
+    }
+
+    void aSilentClientIsDropped() {
+        server_->setIdleTimeout(100);
+        Client silent(server_->port());
+        QTRY_VERIFY(silent.closed());
+        QVERIFY(exchange("GET /metrics HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200 OK"));
+    }
+
+    void connectionsAreBounded() {
+        std::vector<std::unique_ptr<Client>> idle;
+        for (int i = 0; i < MetricsServer::MaxConnections; ++i)
+            idle.push_back(std::make_unique<Client>(server_->port()));
+        for (const auto& client : idle)
+            QTRY_VERIFY(client->connected());
+        Client oneTooMany(server_->port());
+        QTRY_VERIFY(oneTooMany.closed());
+        QVERIFY(oneTooMany.received().isEmpty());
+
+        idle.pop_back();
+        QTRY_COMPARE(exchange("GET /metrics HTTP/1.1\r\n\r\n").left(15),
+                     QByteArray("HTTP/1.1 200 OK"));
+    }
+
+    void aTakenPortIsReported() {
+        MetricsServer second([] { return QByteArray(); });
+        QString error;
+        QVERIFY(!second.listen({QHostAddress(QHostAddress::LocalHost), server_->port()}, &error));
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_MetricsServer)
+#include "tst_MetricsServer.moc"
