@@ -14,6 +14,8 @@
 #include "mainwindow/MainWindowBuilder.h"
 #include "monitor/alarms/AlarmLink.h"
 #include "monitor/alarms/evaluation/AlarmEvaluation.h"
+#include "monitor/alarms/mail/EmailDispatch.h"
+#include "monitor/alarms/sms/SmsDispatch.h"
 #include "monitor/cloud/CloudLink.h"
 #include "monitor/display/HistoryChart.h"
 #include "monitor/display/MeasurementLog.h"
@@ -22,6 +24,7 @@
 #include "monitor/display/ThermometerGauge.h"
 #include "monitor/display/TimeWindow.h"
 #include "monitor/display/TrayPresence.h"
+#include "monitor/metrics/MonitorMetrics.h"
 #include "monitor/sensor/Acquisition.h"
 #include "monitor/sensor/DeviceDiscovery.h"
 #include "monitor/sensor/ReadingPipeline.h"
@@ -88,10 +91,11 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
                               w_.NascondiFinestra1},
                              store_, this);
     cloud_ = new CloudLink(w_, strings_.cloud, sensor.lettura, *platform.prompts, this);
-    settings_ = new MainSettings(w_, store_, *tray_, *chart_, *log_, *cloud_, this);
+    pipeline_ = new ReadingPipeline(w_, link_, *platform.clock, this);
+    metrics_ = new MonitorMetrics(link_, *pipeline_, this);
+    settings_ = new MainSettings(w_, store_, *tray_, *chart_, *log_, *cloud_, *metrics_, this);
     views_ = new ReadingViews(w_, strings_.display, link_, *chart_, *tray_, this);
     units_ = new UnitSwitch(w_, link_, this);
-    pipeline_ = new ReadingPipeline(w_, link_, *platform.clock, this);
     help_ = new HelpActions(
         *platform.shell, *platform.prompts, strings_, [this] { return lingua_.activeLanguage(); },
         this);
@@ -169,11 +173,19 @@ void TMainForm::wireAlarms() {
     w_.AdvBtnImpostazioni->setEnabled(true);
     connect(w_.AdvBtnServizio, &QAbstractButton::clicked, this, &TMainForm::AdvBtnServizioClick);
     w_.AdvBtnServizio->setEnabled(true);
+    connect(&alarms_->evaluation(), &AlarmEvaluation::limitsChecked, metrics_,
+            [this](const LimitStates& s) {
+                metrics_->setAlarms(s.temperatureHigh, s.temperatureLow, s.humidityHigh,
+                                    s.humidityLow);
+            });
+    connect(&alarms_->emails(), &EmailDispatch::sendEnded, metrics_, &MonitorMetrics::emailEnded);
+    connect(&alarms_->sms(), &SmsDispatch::smsEnded, metrics_, &MonitorMetrics::smsEnded);
 }
 
 void TMainForm::wireCloud() {
     alarms_->setPushRoute([this] { return cloud_->pushWanted(); }, [this] { cloud_->InviaPush(); });
     connect(cloud_, &CloudLink::sensorCodeChanged, log_, &MeasurementLog::setSensorCode);
+    connect(cloud_, &CloudLink::pushEnded, metrics_, &MonitorMetrics::pushEnded);
 }
 
 void TMainForm::wireReadings() {
@@ -225,6 +237,7 @@ void TMainForm::FormCreate() {
     centreOnScreen();
     setInitialState();
     settings_->LeggiImpostazioni();
+    metrics_->start();
     w_.ColorTemp->setColor(w_.Series1->pen().color());
     w_.ColorRH->setColor(w_.Series2->pen().color());
     WriteLog(QStringLiteral("App started"));

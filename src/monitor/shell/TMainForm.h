@@ -20,6 +20,7 @@ class HidController;
 class HistoryChart;
 class MainSettings;
 class MeasurementLog;
+class MonitorMetrics;
 class ReadingPipeline;
 class ReadingViews;
 class SensorCommand;
@@ -65,6 +66,7 @@ public:
     SensorCommand& sensorCommand() { return *command_; }
     AlarmLink& alarms() { return *alarms_; }
     CloudLink& cloud() { return *cloud_; }
+    MonitorMetrics& metrics() { return *metrics_; }
     TDispInfoForm& deviceDialog() { return *deviceDialog_; }
     TEsciForm& exitDialog() { return *exitDialog_; }
     bool startsVisible() const { return startsVisible_; }
@@ -106,6 +108,7 @@ private:
     SiLang* siLang1_;
     MainSettings* settings_;
     ReadingPipeline* pipeline_;
+    MonitorMetrics* metrics_;
     ReadingViews* views_;
     TrayPresence* tray_;
     HelpActions* help_;

@@ -19,20 +19,25 @@ using namespace WindowKeys;
 // The unit is read before the vertical limits: its switch converts the
 // limits on show, and the stored ones must win.
 const QStringList ReadOrder{
-    ColoreTemp,   ColoreRH,         IconaTemp,      IconaRH,    AlarmKeys::Popup, GraficoTemp,
-    GraficoRH,    AutoStartMonitor, StartMinimized, AutoUpdate, Lingua,           UnitaMisura,
-    Calibrazione, RitardoAcq,       CustomAutosave, AsseVAuto,  AsseVMin,         AsseVMax,
-    AsseOAuto,    AsseOPerc,        AsseOMin,       AsseOMax,   AsseOSec,         AsseOMis,
-    AutoSaveLog,  AutoSaveLogMin,   WebUser,        WebPass,    InviaWeb,         InviaPush,
-    WebServer};
+    ColoreTemp,       ColoreRH,       IconaTemp,      IconaRH,
+    AlarmKeys::Popup, GraficoTemp,    GraficoRH,      AutoStartMonitor,
+    StartMinimized,   AutoUpdate,     Lingua,         UnitaMisura,
+    Calibrazione,     RitardoAcq,     CustomAutosave, AsseVAuto,
+    AsseVMin,         AsseVMax,       AsseOAuto,      AsseOPerc,
+    AsseOMin,         AsseOMax,       AsseOSec,       AsseOMis,
+    AutoSaveLog,      AutoSaveLogMin, WebUser,        WebPass,
+    InviaWeb,         InviaPush,      WebServer,      MetricsKeys::MetricsListen};
 
 // The switches that store themselves when clicked are not written here.
-const QStringList WriteOrder{
-    AsseVAuto,      AsseVMin,         AsseVMax,       AsseOAuto,  AsseOPerc,   AsseOMin,
-    AsseOMax,       AsseOSec,         AsseOMis,       ColoreTemp, ColoreRH,    AutoSaveLog,
-    AutoSaveLogMin, AutoStartMonitor, StartMinimized, AutoUpdate, UnitaMisura, Lingua,
-    RitardoAcq,     Calibrazione,     CustomAutosave, WebUser,    WebPass,     InviaWeb,
-    InviaPush,      WebServer};
+const QStringList WriteOrder{AsseVAuto,      AsseVMin,         AsseVMax,
+                             AsseOAuto,      AsseOPerc,        AsseOMin,
+                             AsseOMax,       AsseOSec,         AsseOMis,
+                             ColoreTemp,     ColoreRH,         AutoSaveLog,
+                             AutoSaveLogMin, AutoStartMonitor, StartMinimized,
+                             AutoUpdate,     UnitaMisura,      Lingua,
+                             RitardoAcq,     Calibrazione,     CustomAutosave,
+                             WebUser,        WebPass,          InviaWeb,
+                             InviaPush,      WebServer,        MetricsKeys::MetricsListen};
 
 const QStringList StartupOrder{StartMinimized, IconaTemp, IconaRH};
 
@@ -55,7 +60,7 @@ private:
 
 MainSettings::MainSettings(const MainWidgets& widgets, SettingsStore& store, TrayPresence& tray,
                            HistoryChart& chart, MeasurementLog& log, CloudLink& cloud,
-                           QObject* parent)
+                           MonitorMetrics& metrics, QObject* parent)
     : QObject(parent)
     , store_(store)
     , tray_(tray)
@@ -66,6 +71,7 @@ MainSettings::MainSettings(const MainWidgets& widgets, SettingsStore& store, Tra
     , display_(widgets, tray, log)
     , alarms_(widgets)
     , cloudValues_(widgets, cloud)
+    , metrics_(metrics)
     , window_(widgets) {}
 
 const QStringList& MainSettings::readOrder() {
@@ -76,8 +82,8 @@ const QStringList& MainSettings::writeOrder() {
     return WriteOrder;
 }
 
-std::array<const SettingsGroup*, 5> MainSettings::groups() const {
-    return {&sensor_, &display_, &alarms_, &cloudValues_, &window_};
+std::array<const SettingsGroup*, 6> MainSettings::groups() const {
+    return {&sensor_, &display_, &alarms_, &cloudValues_, &metrics_, &window_};
 }
 
 QStringList MainSettings::declaredNames() const {

@@ -5,6 +5,7 @@
 #include "monitor/alarms/AlarmToggleGroup.h"
 #include "monitor/cloud/CloudSettingsGroup.h"
 #include "monitor/display/DisplaySettingsGroup.h"
+#include "monitor/metrics/MetricsSettingsGroup.h"
 #include "monitor/sensor/SensorSettingsGroup.h"
 
 #include <QObject>
@@ -30,7 +31,7 @@ public:
     // hands on to the icons, the chart and the measurement log.
     MainSettings(const MainWidgets& widgets, SettingsStore& store, TrayPresence& tray,
                  HistoryChart& chart, MeasurementLog& log, CloudLink& cloud,
-                 QObject* parent = nullptr);
+                 MonitorMetrics& metrics, QObject* parent = nullptr);
 
     // The order in which the values are read, and written.
     static const QStringList& readOrder();
@@ -44,7 +45,7 @@ public:
     void SalvaImpostazioni();
 
 private:
-    std::array<const SettingsGroup*, 5> groups() const;
+    std::array<const SettingsGroup*, 6> groups() const;
     const SettingsGroup& groupOf(const QString& name) const;
 
     SettingsStore& store_;
@@ -56,5 +57,6 @@ private:
     DisplaySettingsGroup display_;
     AlarmToggleGroup alarms_;
     CloudSettingsGroup cloudValues_;
+    MetricsSettingsGroup metrics_;
     WindowSettingsGroup window_;
 };

@@ -1,0 +1,174 @@
+// The monitor's metrics endpoint as a Prometheus server sees it: off unless
+// asked for, then scraped by a real Prometheus of the test's own while the
+// monitor reads.
+
+#include "MonitorFixture.h"
+#include "monitor/metrics/MonitorMetrics.h"
+#include "monitor/shell/settings/MainSettings.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Bytes = QList<quint8>;
+
+// 25.00 °C, 50.00 %, interval 2 s.
+const Bytes Report25{0x09, 0xC4, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00};
+// A temperature the sensor cannot have measured.
+const Bytes OutOfRange{0x7F, 0xFF, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00};
+
+QByteArray Get(QNetworkAccessManager& network, const QUrl& url) {
+    QNetworkReply* reply = network.get(QNetworkRequest(url));
+    const bool finished = QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+    const QByteArray body = finished ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    return body;
+}
+
+quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// The value of the first series a Prometheus query returns; empty when none.
+QString FirstValue(const QByteArray& answer) {
+    const QJsonArray result =
+        QJsonDocument::fromJson(answer)[QLatin1String("data")][QLatin1String("result")].toArray();
+    return result.isEmpty() ? QString()
+                            : result.at(0)[QLatin1String("value")].toArray().at(1).toString();
+}
+
+} // namespace
+
+class tst_MetricsEndpoint : public QObject {
+    Q_OBJECT
+
+    QNetworkAccessManager network_;
+
+    void feed(MonitorFixture& monitor, const Bytes& bytes) {
+        monitor.form().HidCtlDeviceData(nullptr, 0, bytes.constData(), quint16(bytes.size()));
+    }
+    QByteArray scrape(MonitorFixture& monitor) {
+        return Get(network_, QUrl(QStringLiteral("http://127.0.0.1:%1/metrics")
+                                      .arg(monitor.form().metrics().port())));
+    }
+
+private Q_SLOTS:
+    void init() { clearSettings(); }
+
+    void offUnlessAsked() {
+        MonitorFixture monitor;
+        LogTail log;
+        monitor.start();
+        QCOMPARE(monitor.form().metrics().port(), quint16(0));
+        const QStringList about =
+            log.messages().filter(QRegularExpression(QStringLiteral("^Metrics")));
+        QVERIFY2(about.isEmpty(), qPrintable(about.join(u'\n')));
+    }
+
+    void aWrongAddressIsLoggedAndTheMonitorGoesOn() {
+        storeSetting(QStringLiteral("metrics_listen"), QStringLiteral("example.org:9478"));
+        MonitorFixture monitor;
+        LogTail log;
+        monitor.start();
+        QCOMPARE(monitor.form().metrics().port(), quint16(0));
+        QVERIFY(log.messages().contains(
+            QStringLiteral("Metrics off: \"example.org\" is not an address of this machine")));
+        QVERIFY(monitor.prompts.shown().isEmpty());
+    }
+
+    void readingsInCelsiusWhateverTheUnit() {
+        storeSetting(QStringLiteral("metrics_listen"), QStringLiteral("127.0.0.1:0"));
+        MonitorFixture monitor;
+        monitor.start();
+        QVERIFY(monitor.form().metrics().port() != 0);
+        QVERIFY(!scrape(monitor).contains("ventaro_temperature_celsius"));
+
+        monitor.w().cmbGradi->setCurrentIndex(1);
+        monitor.form().sensorLink().lettura.UnitaTemp = QStringLiteral("°F");
+        feed(monitor, Report25);
+        feed(monitor, OutOfRange);
+        const QByteArray text = scrape(monitor);
+        for (const char* expected :
+             {"\nventaro_temperature_celsius 25\n", "\nventaro_relative_humidity_ratio 0.5\n",
+              "\nventaro_readings_total 1\n", "\nventaro_reports_dropped_total 1\n"})
+            QVERIFY2(text.contains(expected), text.constData());
+        // The settings value survives the full save.
+        monitor.form().settings().SalvaImpostazioni();
+        QCOMPARE(storedSetting(QStringLiteral("metrics_listen")).toString(),
+                 QStringLiteral("127.0.0.1:0"));
+    }
+
+    void promtoolAcceptsTheExposition() {
+        const QString promtool = QStandardPaths::findExecutable(QStringLiteral("promtool"));
+        if (promtool.isEmpty())
+            QSKIP("promtool is not installed (Debian package prometheus)");
+        storeSetting(QStringLiteral("metrics_listen"), QStringLiteral("127.0.0.1:0"));
+        MonitorFixture monitor;
+        monitor.start();
+        feed(monitor, Report25);
+        QProcess check;
+        check.start(promtool, {QStringLiteral("check"), QStringLiteral("metrics")});
+        check.write(scrape(monitor));
+        check.closeWriteChannel();
+        QVERIFY(check.waitForFinished(30000));
+        const QByteArray complaints = check.readAllStandardOutput() + check.readAllStandardError();
+        QVERIFY2(check.exitCode() == 0 && complaints.trimmed().isEmpty(), complaints.constData());
+    }
+
+    void aPrometheusServerScrapesTheRoom() {
+        const QString prometheus = QStandardPaths::findExecutable(QStringLiteral("prometheus"));
+        if (prometheus.isEmpty())
+            QSKIP("prometheus is not installed (Debian package prometheus)");
+        storeSetting(QStringLiteral("metrics_listen"), QStringLiteral("127.0.0.1:0"));
+        MonitorFixture monitor;
+        monitor.start();
+        feed(monitor, Report25);
+        feed(monitor, Report25);
+
+        QTemporaryDir scratch;
+        QFile config(scratch.filePath(QStringLiteral("prometheus.yml")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(QStringLiteral("global:\n  scrape_interval: 1s\n"
+                                    "scrape_configs:\n  - job_name: room\n"
+                                    "    static_configs:\n      - targets: ['127.0.0.1:%1']\n")
+                         .arg(monitor.form().metrics().port())
+                         .toUtf8());
+        config.close();
+        const quint16 apiPort = FreePort();
+        QProcess server;
+        server.setProcessChannelMode(QProcess::MergedChannels);
+        server.start(
+            prometheus,
+            {QStringLiteral("--config.file=") + config.fileName(),
+             QStringLiteral("--storage.tsdb.path=") + scratch.filePath(QStringLiteral("data")),
+             QStringLiteral("--web.listen-address=127.0.0.1:%1").arg(apiPort)});
+        QVERIFY(server.waitForStarted());
+
+        const auto query = [&](const QString& expression) {
+            QUrl url(QStringLiteral("http://127.0.0.1:%1/api/v1/query").arg(apiPort));
+            url.setQuery(QStringLiteral("query=") + QUrl::toPercentEncoding(expression));
+            return FirstValue(Get(network_, url));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(query(QStringLiteral("ventaro_temperature_celsius")),
+                                  QStringLiteral("25"), 60000);
+        QCOMPARE(query(QStringLiteral("ventaro_readings_total")), QStringLiteral("2"));
+        QCOMPARE(query(QStringLiteral("up{job=\"room\"}")), QStringLiteral("1"));
+        server.terminate();
+        QVERIFY2(server.waitForFinished(30000), server.readAll().constData());
+    }
+};
+
+QTEST_MAIN(tst_MetricsEndpoint)
+#include "tst_MetricsEndpoint.moc"
