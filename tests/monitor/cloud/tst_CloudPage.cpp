@@ -10,6 +10,7 @@
 #include "monitor/sensor/simulator/SimulatedHidBackend.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
@@ -313,11 +314,14 @@ private Q_SLOTS:
         QTest::mouseClick(w().chkAbilitaPush, Qt::LeftButton);
         QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
         LogTail log;
+        QSignalSpy pushEnded(&cloud(), &CloudLink::pushEnded);
         read(25);
         read(36.2);
         read(37);
         QTRY_COMPARE_WITH_TIMEOUT(uploads().size(), 3, 30000);
         QCOMPARE(server_->requestsTo(Push).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(pushEnded.size(), 1, 30000);
+        QCOMPARE(pushEnded.at(0).at(0).toBool(), true);
         QCOMPARE(Values(server_->requestsTo(Push).at(0), {"user", "sens", "t", "u"}),
                  (QStringList{"anna", "VNT42", "36.2", "50.0"}));
         QCOMPARE(log.messages().filter(QStringLiteral("Sending push notification")).size(), 1);

@@ -153,23 +153,35 @@ void tst_AlarmEvaluation::limitsAreStrict_data() {
     QTest::addColumn<double>("humidity");
     QTest::addColumn<bool>("temperatureOut");
     QTest::addColumn<bool>("humidityOut");
-    QTest::newRow("on the maximum") << 35.0 << 50.0 << false << false;
-    QTest::newRow("on the minimum") << 10.0 << 50.0 << false << false;
-    QTest::newRow("a tenth above") << 35.1 << 50.0 << true << false;
-    QTest::newRow("a tenth below") << 9.9 << 50.0 << true << false;
-    QTest::newRow("humidity on its maximum") << 20.0 << 80.0 << false << false;
-    QTest::newRow("humidity above") << 20.0 << 80.1 << false << true;
-    QTest::newRow("both") << 36.0 << 85.0 << true << true;
+    // Beyond: temperature high, temperature low, humidity high, humidity low.
+    QTest::addColumn<QString>("beyond");
+    QTest::newRow("on the maximum") << 35.0 << 50.0 << false << false << "0000";
+    QTest::newRow("on the minimum") << 10.0 << 50.0 << false << false << "0000";
+    QTest::newRow("a tenth above") << 35.1 << 50.0 << true << false << "1000";
+    QTest::newRow("a tenth below") << 9.9 << 50.0 << true << false << "0100";
+    QTest::newRow("humidity on its maximum") << 20.0 << 80.0 << false << false << "0000";
+    QTest::newRow("humidity above") << 20.0 << 80.1 << false << true << "0010";
+    QTest::newRow("humidity below") << 20.0 << 19.9 << false << true << "0001";
+    QTest::newRow("both") << 36.0 << 85.0 << true << true << "1010";
 }
 
 void tst_AlarmEvaluation::limitsAreStrict() {
     QFETCH(double, temperature);
     QFETCH(double, humidity);
+    QFETCH(QString, beyond);
     Rig rig;
+    rig.settingsNow.SogliaRHMin = 20;
     rig.settingsNow.SogliaRHMax = 80;
+    QSignalSpy checked(rig.evaluation.get(), &AlarmEvaluation::limitsChecked);
     rig.read(temperature, humidity);
     QTEST(rig.evaluation->FuoriLimiteTemp(), "temperatureOut");
     QTEST(rig.evaluation->FuoriLimiteUmi(), "humidityOut");
+    QCOMPARE(checked.size(), 1);
+    const auto states = checked.at(0).at(0).value<LimitStates>();
+    const QString shown =
+        QString::number(states.temperatureHigh) + QString::number(states.temperatureLow) +
+        QString::number(states.humidityHigh) + QString::number(states.humidityLow);
+    QCOMPARE(shown, beyond);
 }
 
 void tst_AlarmEvaluation::temperatureOnlySensorHasNoHumidityAlarm() {

@@ -353,6 +353,42 @@ private slots:
         QCOMPARE(server_->requests().size(), 1);
     }
 
+    void everySmsEndsWithItsOutcome_data() {
+        QTest::addColumn<QString>("gateway");
+        QTest::addColumn<bool>("taken");
+
+        QTest::newRow("answered") << "ok" << true;
+        QTest::newRow("server error") << "error" << false;
+        QTest::newRow("unreachable") << "closed" << false;
+        QTest::newRow("not a web address") << "file" << false;
+    }
+
+    void everySmsEndsWithItsOutcome() {
+        QFETCH(QString, gateway);
+        QFETCH(bool, taken);
+        if (gateway == u"error")
+            server_->setResponse({500, "Internal Server Error", "text/plain", "down", {}});
+        else
+            server_->setResponse({200, "OK", "text/plain", "ID: 7781", {}});
+        if (gateway == u"closed")
+            base_ = QStringLiteral("http://127.0.0.1:%1/").arg(ClosedPort());
+        if (gateway == u"file")
+            base_ = QStringLiteral("file:///etc/");
+        QSignalSpy ended(sms_.get(), &SmsDispatch::smsEnded);
+        QSignalSpy shown(sms_.get(), &SmsDispatch::replyShown);
+        sms_->InviaSMSClick();
+        QVERIFY(!shown.isEmpty() || shown.wait(10000));
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.at(0).at(0).toBool(), taken);
+    }
+
+    void aCreditRequestIsNoSms() {
+        server_->setResponse({200, "OK", "text/plain", "Credito residuo: 12.50", {}});
+        QSignalSpy ended(sms_.get(), &SmsDispatch::smsEnded);
+        sentTarget(&SmsDispatch::btnCreditoSMSClick);
+        QVERIFY(ended.isEmpty());
+    }
+
     void onlyWebAddressesAreRequested() {
         base_ = QStringLiteral("file:///etc/");
         QSignalSpy shown(sms_.get(), &SmsDispatch::replyShown);

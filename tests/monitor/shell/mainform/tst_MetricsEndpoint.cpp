@@ -102,8 +102,14 @@ private Q_SLOTS:
         const QByteArray text = scrape(monitor);
         for (const char* expected :
              {"\nventaro_temperature_celsius 25\n", "\nventaro_relative_humidity_ratio 0.5\n",
-              "\nventaro_readings_total 1\n", "\nventaro_reports_dropped_total 1\n"})
+              "\nventaro_readings_total 1\n", "\nventaro_reports_dropped_total 1\n",
+              "\nventaro_alarm_active{alarm=\"temperature_high\"} 0\n"})
             QVERIFY2(text.contains(expected), text.constData());
+        // 40 °C is beyond the default limit of 35 °C.
+        monitor.w().cmbGradi->setCurrentIndex(0);
+        monitor.form().sensorLink().lettura.UnitaTemp = QStringLiteral("°C");
+        feed(monitor, Bytes{0x0F, 0xA0, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00});
+        QVERIFY(scrape(monitor).contains("\nventaro_alarm_active{alarm=\"temperature_high\"} 1\n"));
         // The settings value survives the full save.
         monitor.form().settings().SalvaImpostazioni();
         QCOMPARE(storedSetting(QStringLiteral("metrics_listen")).toString(),
