@@ -133,6 +133,29 @@ private Q_SLOTS:
         QVERIFY2(check.exitCode() == 0 && complaints.trimmed().isEmpty(), complaints.constData());
     }
 
+    void theExampleConfigurationIsValid_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("scrape job") << "config"
+                                    << "prometheus.yml";
+        QTest::newRow("alert rules") << "rules"
+                                     << "ventaro-alerts.yml";
+    }
+
+    void theExampleConfigurationIsValid() {
+        QFETCH(QString, kind);
+        QFETCH(QString, file);
+        const QString promtool = QStandardPaths::findExecutable(QStringLiteral("promtool"));
+        if (promtool.isEmpty())
+            QSKIP("promtool is not installed (Debian package prometheus)");
+        QProcess check;
+        check.setProcessChannelMode(QProcess::MergedChannels);
+        check.start(promtool, {QStringLiteral("check"), kind,
+                               QStringLiteral(PROMETHEUS_EXAMPLES "/") + file});
+        QVERIFY(check.waitForFinished(30000));
+        QVERIFY2(check.exitCode() == 0, check.readAll().constData());
+    }
+
     void aPrometheusServerScrapesTheRoom() {
         const QString prometheus = QStandardPaths::findExecutable(QStringLiteral("prometheus"));
         if (prometheus.isEmpty())
