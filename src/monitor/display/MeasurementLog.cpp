@@ -86,8 +86,7 @@ void MeasurementLog::reportUnwritable(const QString& path, const QString& reason
 }
 
 QString MeasurementLog::autoSavePath() const {
-    return AutoSavePath(customAutosaveFileName_, DataFolders::commonDataDir(),
-                        sensorCode_);
+    return AutoSavePath(customAutosaveFileName_, DataFolders::commonDataDir(), sensorCode_);
 }
 
 void MeasurementLog::runActions() {
@@ -144,7 +143,12 @@ void MeasurementLog::applyTimerState() {
 }
 
 void MeasurementLog::TimerAutoSaveTimer() {
-    SalvaLog(autoSavePath());
+    const QString path = autoSavePath();
+    if (const auto failure = autoSave_.save(path, header(), w_.LogMemo->contents())) {
+        reportUnwritable(path, *failure);
+        return;
+    }
+    WriteLog(QStringLiteral("Saving log \"") + path + QLatin1Char('"'));
 }
 
 void MeasurementLog::AdvGlowButton1Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AutoSaveWriter.h"
+
 #include <QObject>
 #include <QString>
 
@@ -63,6 +65,7 @@ private:
     Shell& shell_;
     QString sensorCode_;
     QString customAutosaveFileName_;
+    AutoSaveWriter autoSave_;
     QObject* saveDialogTxt_;
     bool autoSaveOn_ = false;
     bool reporting_ = false;

@@ -31,6 +31,11 @@ QString MeasurementMemo::text() const {
     return QString::fromUtf8(model_->utf8Text());
 }
 
+MemoContents MeasurementMemo::contents() const {
+    return {model_->generation(), model_->utf8Size(),
+            [model = model_](qsizetype from) { return model->utf8From(from); }};
+}
+
 QByteArray MeasurementMemo::utf8Text() const {
     return model_->utf8Text();
 }

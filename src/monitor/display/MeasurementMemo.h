@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AutoSaveWriter.h"
 #include "LineListView.h"
 
 class MemoLineModel;
@@ -20,6 +21,8 @@ public:
     QString text() const;
     // The same text in UTF-8, shared with the store rather than copied.
     QByteArray utf8Text() const;
+    // The lines as the autosave takes them: what is new since a given size.
+    MemoContents contents() const;
 
 private:
     void followNewLines();

@@ -35,6 +35,7 @@ void MemoLineModel::clear() {
     // alone would keep.
     QByteArray().swap(text_);
     std::vector<qsizetype>().swap(starts_);
+    ++generation_;
     endResetModel();
 }
 

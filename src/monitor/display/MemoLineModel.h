@@ -22,6 +22,11 @@ public:
     QString line(int index) const;
     // All lines, each ended by CR LF, in UTF-8.
     QByteArray utf8Text() const { return text_; }
+    qsizetype utf8Size() const { return text_.size(); }
+    // The text from byte `from` on; only the whole text is shared, not copied.
+    QByteArray utf8From(qsizetype from) const { return from == 0 ? text_ : text_.sliced(from); }
+    // Which run of lines it holds: a new one after each clear.
+    quint64 generation() const { return generation_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -30,4 +35,5 @@ public:
 private:
     QByteArray text_;
     std::vector<qsizetype> starts_;
+    quint64 generation_ = 0;
 };

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/FileAppend.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The memo as the autosave sees it: which run of lines it holds (a new one
+// after each clear), how many bytes they are, and the bytes from an offset on.
+struct MemoContents {
+    quint64 generation = 0;
+    qsizetype size = 0;
+    std::function<QByteArray(qsizetype from)> bytesFrom = {};
+};
+
+// Writes the autosave file at each tick at the cost of what is new: while
+// the file is still the one it wrote last (same file, size and change time,
+// same header, the same run of lines grown since), only the added lines are
+// appended, in one write followed by a sync; anything else rewrites the
+// whole file through a temporary one, as a plain save does. Either way the
+// file then holds the header and every line, and a kill at any moment
+// leaves every line written before intact.
+class AutoSaveWriter {
+public:
+    // Nothing when the file holds everything; otherwise the system's reason.
+    std::optional<QString> save(const QString& path, const QByteArray& header,
+                                const MemoContents& memo);
+
+private:
+    struct Written {
+        QString path;
+        QByteArray header;
+        quint64 generation = 0;
+        qsizetype size = 0;
+        FileStamp stamp;
+    };
+
+    bool canAppend(const QString& path, const QByteArray& header, const MemoContents& memo) const;
+    void remember(const QString& path, const QByteArray& header, const MemoContents& memo);
+
+    std::optional<Written> last_;
+};
