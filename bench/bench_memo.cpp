@@ -1,5 +1,6 @@
 // The measurement memo with a week of one reading a second: the heap it
-// takes per stored line, and saving it through SalvaLog.
+// takes per stored line, and saving it through SalvaLog; and one autosave
+// tick after a new reading, with an empty memo, a week and a month.
 //
 // Runs offscreen in a scratch folder of its own so that it never touches the
 // user's settings or log.
@@ -14,6 +15,7 @@
 #include "monitor/sensor/SensorLinkState.h"
 #include "monitor/shell/mainwindow/MainWindowBuilder.h"
 
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -82,7 +84,39 @@ void BM_SalvaLogWeek(benchmark::State& state) {
     state.counters["bytes"] = double(w.LogMemo->utf8Text().size());
 }
 
+// Each tick follows one new reading, as when the autosave period is short.
+void BM_AutoSaveTick(benchmark::State& state) {
+    QTemporaryDir scratch;
+    FakeClock clock;
+    FakePrompts prompts;
+    FakeShell shell;
+    QMainWindow window;
+    const MainWidgets w = BuildMainWindow(&window, clock);
+    InitLog({QStringLiteral("[1] "), scratch.filePath(QStringLiteral("Ventaro.log")), &clock});
+    SensorLinkState sensor;
+    sensor.lettura.UnitaTemp = QStringLiteral("°C");
+    DisplayStrings strings;
+    MeasurementLog log(w, sensor, strings, prompts, shell);
+    const QStringList& week = weekOfLines();
+    for (int weeks = 0; weeks < state.range(0); ++weeks) {
+        for (const QString& line : week)
+            w.LogMemo->appendLine(line);
+    }
+    log.TimerAutoSaveTimer();
+    const QString path = log.autoSavePath();
+    const qint64 before = QFileInfo(path).size();
+    for (auto _ : state) {
+        w.LogMemo->appendLine(week.first());
+        log.TimerAutoSaveTimer();
+    }
+    const qint64 written = QFileInfo(path).size() - before;
+    state.counters["bytes_per_tick"] = double(written) / double(state.iterations());
+    if (!prompts.shown().isEmpty())
+        state.SkipWithError("the autosave failed");
+}
+
 } // namespace
 
+BENCHMARK(BM_AutoSaveTick)->ArgName("weeks")->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemoBytesPerLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SalvaLogWeek)->Unit(benchmark::kMillisecond);
