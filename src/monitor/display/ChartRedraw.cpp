@@ -2,6 +2,8 @@
 
 #include <qcustomplot.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace {
@@ -15,9 +17,17 @@ constexpr qint64 LongestPause = 5000;
 
 } // namespace
 
-ChartRedraw::ChartRedraw(QCustomPlot* chart)
+ChartRedraw::ChartRedraw(QCustomPlot* chart, std::function<qint64()> nowMs)
     : QObject(chart)
-    , chart_(chart) {
+    , chart_(chart)
+    , nowMs_(nowMs ? std::move(nowMs) : [] {
+        static const QElapsedTimer clock = [] {
+            QElapsedTimer started;
+            started.start();
+            return started;
+        }();
+        return clock.elapsed();
+    }) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &ChartRedraw::draw);
 }
@@ -29,14 +39,14 @@ qint64 ChartRedraw::PauseAfter(qint64 drawMilliseconds) {
 void ChartRedraw::request() {
     if (timer_.isActive())
         return;
-    const qint64 waited = sinceLastDraw_.isValid() ? sinceLastDraw_.elapsed() : pause_;
+    const qint64 waited = lastDrawn_ ? nowMs_() - *lastDrawn_ : pause_;
     timer_.start(int(std::max<qint64>(0, pause_ - waited)));
 }
 
 void ChartRedraw::draw() {
-    QElapsedTimer drawing;
-    drawing.start();
+    const qint64 started = nowMs_();
     chart_->replot(QCustomPlot::rpImmediateRefresh);
-    pause_ = PauseAfter(drawing.elapsed());
-    sinceLastDraw_.start();
+    const qint64 ended = nowMs_();
+    pause_ = PauseAfter(ended - started);
+    lastDrawn_ = ended;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+
+#include <functional>
+#include <optional>
 
 class QCustomPlot;
 
@@ -16,9 +18,12 @@ class ChartRedraw : public QObject {
     Q_OBJECT
 
 public:
-    explicit ChartRedraw(QCustomPlot* chart);
+    // `nowMs` is a steady clock in milliseconds; the system's by default.
+    explicit ChartRedraw(QCustomPlot* chart, std::function<qint64()> nowMs = {});
 
     void request();
+    // How long until the redraw asked for; -1 when none is pending.
+    int pendingIn() const { return timer_.isActive() ? timer_.interval() : -1; }
 
     // The pause after a redraw that took this long.
     static qint64 PauseAfter(qint64 drawMilliseconds);
@@ -27,7 +32,9 @@ private:
     void draw();
 
     QCustomPlot* chart_;
+    std::function<qint64()> nowMs_;
     QTimer timer_;
-    QElapsedTimer sinceLastDraw_;
+    // When the last redraw ended; none before the first.
+    std::optional<qint64> lastDrawn_;
     qint64 pause_ = 0;
 };

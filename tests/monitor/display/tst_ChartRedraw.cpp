@@ -12,6 +12,7 @@ private slots:
     void pauseGrowsWithTheDrawingTime();
     void requestsBeforeTheRedrawMakeOne();
     void aRequestAfterThePauseDrawsAgain();
+    void aRequestWaitsOutThePauseOfTheLastRedraw();
 };
 
 void tst_ChartRedraw::pauseGrowsWithTheDrawingTime_data() {
@@ -52,6 +53,26 @@ void tst_ChartRedraw::aRequestAfterThePauseDrawsAgain() {
     QTRY_COMPARE(drawn.count(), 1);
     redraw.request();
     QTRY_COMPARE(drawn.count(), 2);
+}
+
+void tst_ChartRedraw::aRequestWaitsOutThePauseOfTheLastRedraw() {
+    QCustomPlot chart;
+    QCoreApplication::processEvents();
+    qint64 now = 0;
+    ChartRedraw redraw(&chart, [&now] { return now; });
+    // Each redraw takes 100 ms of the stepped clock, so 1200 ms of pause follow.
+    connect(&chart, &QCustomPlot::beforeReplot, this, [&now] { now += 100; });
+    QSignalSpy drawn(&chart, &QCustomPlot::afterReplot);
+    redraw.request();
+    QCOMPARE(redraw.pendingIn(), 0);
+    QTRY_COMPARE(drawn.count(), 1);
+
+    now += 200;
+    redraw.request();
+    QCOMPARE(redraw.pendingIn(), 1000);
+    redraw.request();
+    QCOMPARE(redraw.pendingIn(), 1000);
+    QCOMPARE(drawn.count(), 1);
 }
 
 QTEST_MAIN(tst_ChartRedraw)
