@@ -6,6 +6,7 @@
 // user's settings or log.
 
 #include "MonitorFixture.h"
+#include "monitor/display/ChartRedraw.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/sensor/ReadingPipeline.h"
 
@@ -37,7 +38,9 @@ void fillWeek(MonitorFixture& monitor) {
 }
 
 // Fast drawing (the chart's DrawAll switch) lets the chart skip points that
-// fall on an already drawn pixel; it is off by default.
+// fall on an already drawn pixel; it is off by default. Each report is
+// measured with the chart redraw it asks for, which the window would run
+// after its pause.
 void runReports(benchmark::State& state, bool weekOfHistory, bool fastDrawing) {
     MonitorFixture monitor;
     monitor.start();
@@ -52,8 +55,8 @@ void runReports(benchmark::State& state, bool weekOfHistory, bool fastDrawing) {
     for (auto _ : state) {
         monitor.clock.advance(1000);
         monitor.form().HidCtlDeviceData(nullptr, 0, Report.constData(), quint16(Report.size()));
-        // The queued chart redraw and the view updates are part of the cost.
         QCoreApplication::processEvents();
+        monitor.w().GraficoRedraw->drawPending();
     }
 }
 

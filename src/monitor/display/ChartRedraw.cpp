@@ -43,6 +43,13 @@ void ChartRedraw::request() {
     timer_.start(int(std::max<qint64>(0, pause_ - waited)));
 }
 
+void ChartRedraw::drawPending() {
+    if (!timer_.isActive())
+        return;
+    timer_.stop();
+    draw();
+}
+
 void ChartRedraw::draw() {
     const qint64 started = nowMs_();
     chart_->replot(QCustomPlot::rpImmediateRefresh);

@@ -22,6 +22,8 @@ public:
     explicit ChartRedraw(QCustomPlot* chart, std::function<qint64()> nowMs = {});
 
     void request();
+    // The redraw asked for runs now instead of after its pause.
+    void drawPending();
     // How long until the redraw asked for; -1 when none is pending.
     int pendingIn() const { return timer_.isActive() ? timer_.interval() : -1; }
 

@@ -73,6 +73,15 @@ void tst_ChartRedraw::aRequestWaitsOutThePauseOfTheLastRedraw() {
     redraw.request();
     QCOMPARE(redraw.pendingIn(), 1000);
     QCOMPARE(drawn.count(), 1);
+
+    // Drawn at once when asked, and then paced from there.
+    redraw.drawPending();
+    QCOMPARE(drawn.count(), 2);
+    QCOMPARE(redraw.pendingIn(), -1);
+    redraw.drawPending();
+    QCOMPARE(drawn.count(), 2);
+    redraw.request();
+    QCOMPARE(redraw.pendingIn(), 1200);
 }
 
 QTEST_MAIN(tst_ChartRedraw)
