@@ -1,6 +1,9 @@
 // Redrawing the history chart with a week of one reading a second in both
-// series, offscreen at 1280 x 400, with fast drawing on; beside it the same
-// chart drawn by Qt Charts, the baseline a Qt developer would reach for.
+// series, offscreen at 1280 x 400, with fast drawing and point by point;
+// beside it the same chart drawn by Qt Charts, the baseline a Qt developer
+// would reach for. The comparison is the user's case on both sides: a new
+// reading appended to both series, the chart redrawn and taken as a picture,
+// at the same size and with the same antialiasing.
 //
 // Runs offscreen in a scratch folder of its own so that it never touches the
 // user's settings or log.
@@ -79,25 +82,38 @@ QString settingsFile() {
 }
 
 // Fast drawing on (the "DrawAll" toggle pressed) or every point drawn.
-void replotWeek(benchmark::State& state, bool fastDrawing, bool grab) {
+void replotWeek(benchmark::State& state, bool fastDrawing) {
     ProgramChart program(settingsFile());
     program.w.DrawAll->setChecked(fastDrawing);
-    for (auto _ : state) {
+    for (auto _ : state)
         program.w.Grafico->replot(QCustomPlot::rpImmediateRefresh);
-        if (grab)
-            benchmark::DoNotOptimize(program.w.Grafico->grab());
-    }
 }
 
 void BM_ReplotWeekFastDrawing(benchmark::State& state) {
-    replotWeek(state, true, false);
+    replotWeek(state, true);
 }
 void BM_ReplotWeekEveryPoint(benchmark::State& state) {
-    replotWeek(state, false, false);
+    replotWeek(state, false);
 }
-// Redrawn and taken as a picture, the same work as the Qt Charts baseline.
-void BM_ReplotAndGrabWeekFastDrawing(benchmark::State& state) {
-    replotWeek(state, true, true);
+// One new reading in both series, redrawn and taken as a picture.
+void BM_AppendAndGrabWeek(benchmark::State& state) {
+    ProgramChart program(settingsFile());
+    program.w.DrawAll->setChecked(state.range(0) != 0);
+    double key = week().keys.last();
+    for (auto _ : state) {
+        key += 1;
+        program.w.Series1->addData(key, 21);
+        program.w.Series2->addData(key, 50);
+        program.w.Grafico->xAxis->setRange(week().keys.first(), key);
+        program.w.Grafico->replot(QCustomPlot::rpImmediateRefresh);
+        benchmark::DoNotOptimize(program.w.Grafico->grab());
+    }
+}
+
+// Whether the program's chart draws its lines antialiased.
+bool ProgramAntialiasesLines() {
+    ProgramChart program(settingsFile());
+    return program.w.Series1->antialiased();
 }
 
 QLineSeries* newLineSeries(const QList<double>& values, const QColor& colour) {
@@ -111,7 +127,7 @@ QLineSeries* newLineSeries(const QList<double>& values, const QColor& colour) {
     return series;
 }
 
-void BM_QtChartsGrabWeek(benchmark::State& state) {
+void BM_QtChartsAppendAndGrabWeek(benchmark::State& state) {
     auto* chart = new QChart;
     chart->setTitle(QStringLiteral("Storico Temperature e Umidità Rilevate"));
     chart->legend()->hide();
@@ -121,30 +137,36 @@ void BM_QtChartsGrabWeek(benchmark::State& state) {
     values->setRange(10, 65);
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
-    for (QLineSeries* series : {newLineSeries(week().temperatures, Qt::red),
-                                newLineSeries(week().humidities, Qt::blue)}) {
+    QLineSeries* temperatures = newLineSeries(week().temperatures, Qt::red);
+    QLineSeries* humidities = newLineSeries(week().humidities, Qt::blue);
+    for (QLineSeries* series : {temperatures, humidities}) {
         chart->addSeries(series);
         series->attachAxis(time);
         series->attachAxis(values);
     }
-    time->setRange(QDateTime::fromMSecsSinceEpoch(qint64(week().keys.first() * 1000)),
-                   QDateTime::fromMSecsSinceEpoch(qint64(week().keys.last() * 1000)));
     QChartView view(chart);
-    view.setRenderHint(QPainter::Antialiasing, state.range(0) != 0);
+    view.setRenderHint(QPainter::Antialiasing, ProgramAntialiasesLines());
     view.resize(ChartSize);
     view.show();
     QCoreApplication::processEvents();
-    for (auto _ : state)
+    const QDateTime first = QDateTime::fromMSecsSinceEpoch(qint64(week().keys.first() * 1000));
+    double key = week().keys.last();
+    for (auto _ : state) {
+        key += 1;
+        temperatures->append(key * 1000, 21);
+        humidities->append(key * 1000, 50);
+        time->setRange(first, QDateTime::fromMSecsSinceEpoch(qint64(key * 1000)));
         benchmark::DoNotOptimize(view.grab());
+    }
 }
 
 } // namespace
 
 BENCHMARK(BM_ReplotWeekFastDrawing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReplotAndGrabWeekFastDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplotWeekEveryPoint)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QtChartsGrabWeek)
-    ->ArgName("antialiased")
+BENCHMARK(BM_AppendAndGrabWeek)
+    ->ArgName("fastDrawing")
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtChartsAppendAndGrabWeek)->Unit(benchmark::kMillisecond);
