@@ -267,6 +267,8 @@ private Q_SLOTS:
         QVERIFY(!w().chkSendWeb->isEnabled());
         const QStringList lines = log.messages();
         QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"Send to server disabled", logged}));
+        // The server's record of a request may come after the program's answer.
+        QTRY_VERIFY(!server_->requestsTo(Put).isEmpty());
         QVERIFY(server_->requestsTo(Put).at(0).query.value(QStringLiteral("pass")).isUndefined());
     }
 
