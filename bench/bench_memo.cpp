@@ -63,55 +63,55 @@ void BM_MemoBytesPerLine(benchmark::State& state) {
     state.counters["bytes_per_line"] = bytesPerLine;
 }
 
-void BM_SalvaLogWeek(benchmark::State& state) {
+// The measurement log on the main window's memo, logging into a scratch folder.
+struct LogRig {
+    LogRig()
+        : w(BuildMainWindow(&window, clock))
+        , log(w, sensor, strings, prompts, shell) {
+        InitLog({QStringLiteral("[1] "), scratch.filePath(QStringLiteral("Ventaro.log")), &clock});
+        sensor.lettura.UnitaTemp = QStringLiteral("°C");
+    }
+
     QTemporaryDir scratch;
     FakeClock clock;
     FakePrompts prompts;
     FakeShell shell;
     QMainWindow window;
-    const MainWidgets w = BuildMainWindow(&window, clock);
-    InitLog({QStringLiteral("[1] "), scratch.filePath(QStringLiteral("Ventaro.log")), &clock});
+    const MainWidgets w;
     SensorLinkState sensor;
-    sensor.lettura.UnitaTemp = QStringLiteral("°C");
     DisplayStrings strings;
-    MeasurementLog log(w, sensor, strings, prompts, shell);
-    fillWeek(*w.LogMemo);
-    const QString path = scratch.filePath(QStringLiteral("AutoSave.log"));
+    MeasurementLog log;
+};
+
+void BM_SalvaLogWeek(benchmark::State& state) {
+    LogRig rig;
+    fillWeek(*rig.w.LogMemo);
+    const QString path = rig.scratch.filePath(QStringLiteral("AutoSave.log"));
     for (auto _ : state) {
-        if (!log.SalvaLog(path))
+        if (!rig.log.SalvaLog(path))
             state.SkipWithError("the log could not be saved");
     }
-    state.counters["bytes"] = double(w.LogMemo->utf8Text().size());
+    state.counters["bytes"] = double(rig.w.LogMemo->utf8Text().size());
 }
 
 // Each tick follows one new reading, as when the autosave period is short.
 void BM_AutoSaveTick(benchmark::State& state) {
-    QTemporaryDir scratch;
-    FakeClock clock;
-    FakePrompts prompts;
-    FakeShell shell;
-    QMainWindow window;
-    const MainWidgets w = BuildMainWindow(&window, clock);
-    InitLog({QStringLiteral("[1] "), scratch.filePath(QStringLiteral("Ventaro.log")), &clock});
-    SensorLinkState sensor;
-    sensor.lettura.UnitaTemp = QStringLiteral("°C");
-    DisplayStrings strings;
-    MeasurementLog log(w, sensor, strings, prompts, shell);
+    LogRig rig;
     const QStringList& week = weekOfLines();
     for (int weeks = 0; weeks < state.range(0); ++weeks) {
         for (const QString& line : week)
-            w.LogMemo->appendLine(line);
+            rig.w.LogMemo->appendLine(line);
     }
-    log.TimerAutoSaveTimer();
-    const QString path = log.autoSavePath();
+    rig.log.TimerAutoSaveTimer();
+    const QString path = rig.log.autoSavePath();
     const qint64 before = QFileInfo(path).size();
     for (auto _ : state) {
-        w.LogMemo->appendLine(week.first());
-        log.TimerAutoSaveTimer();
+        rig.w.LogMemo->appendLine(week.first());
+        rig.log.TimerAutoSaveTimer();
     }
     const qint64 written = QFileInfo(path).size() - before;
     state.counters["bytes_per_tick"] = double(written) / double(state.iterations());
-    if (!prompts.shown().isEmpty())
+    if (!rig.prompts.shown().isEmpty())
         state.SkipWithError("the autosave failed");
 }
 
