@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct SensorReading;
+
+// A kept reading as the chart takes it: the time in seconds since the
+// epoch, the temperature in degrees Celsius and the humidity in percent.
+struct ChartPoint {
+    double key = 0;
+    double temperatureC = 0;
+    double humidity = 0;
+};
+
+// The chart's readings of one block of the history and the bounds of their
+// keys and values, so that a block wholly outside a window can be passed
+// over. `first` and `last` are the block's first and last chart readings.
+struct ChartBlock {
+    qint64 begin = 0;
+    qint64 end = 0;
+    qint64 first = 0;
+    qint64 last = 0;
+    ChartPoint lowest = {};
+    ChartPoint highest = {};
+};
+
+// Every reading the memo and the chart show, each kept once in twelve bytes
+// in the form it was derived from: its time, the calibrated temperature in
+// hundredths of a degree Celsius, the humidity in hundredths, the unit in
+// force and the model. The memo's lines and the chart's points are made
+// from it on demand and come out exactly as the reading gave them: a value
+// that its hundredths would not give back is kept whole beside the blocks.
+//
+// Readings are numbered from the first ever kept; the memo shows those since
+// its last clear, the chart those marked for it since its own, and blocks
+// neither still shows are handed back.
+class ReadingHistory : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ReadingHistory(QObject* parent = nullptr);
+    ~ReadingHistory() override;
+
+    void append(const SensorReading& reading, bool onChart);
+    // One past the newest reading.
+    qint64 end() const { return end_; }
+
+    qint64 memoBegin() const { return memoBegin_; }
+    // Which run of memo lines it holds: a new one after each clear.
+    quint64 memoGeneration() const { return memoGeneration_; }
+    void clearMemo();
+    // An index outside the memo gives an empty text.
+    QString memoLine(qint64 index) const;
+    // The memo's lines from `from` on, each ended by CR LF, in UTF-8.
+    QByteArray memoText(qint64 from) const;
+
+    qint64 chartBegin() const { return chartBegin_; }
+    void clearChart();
+    // The blocks holding chart readings, oldest first.
+    std::vector<ChartBlock> chartBlocks() const;
+    ChartPoint chartPoint(qint64 index) const;
+    // Calls `visit(const ChartPoint&)` for each chart reading in [begin, end).
+    template <class Visit> void forEachChartPoint(qint64 begin, qint64 end, Visit&& visit) const;
+
+Q_SIGNALS:
+    void appended(qint64 index);
+    void memoCleared();
+    void chartCleared();
+
+private:
+    enum Flag : quint8 { Fahrenheit = 1, HumidityModel = 2, OnChart = 4, KeptWhole = 8 };
+    struct Record {
+        quint32 sinceBaseMs;
+        qint16 hundredthsC;
+        quint16 humidityHundredths;
+        quint8 flags;
+    };
+    struct Whole {
+        qint64 msecs;
+        double temperature;
+        double humidity;
+    };
+    static constexpr qint64 BlockSize = 4096;
+    struct Block {
+        qint64 baseMs = 0;
+        std::optional<ChartBlock> chart;
+        std::array<Record, BlockSize> records = {};
+    };
+
+    Block& blockFor(qint64 index, qint64 msecs);
+    const Record& record(qint64 index) const;
+    qint64 msecsOf(qint64 index) const;
+    int offsetAt(qint64 index) const;
+    double temperatureOf(qint64 index, bool inFahrenheit) const;
+    double humidityOf(qint64 index) const;
+    QString temperatureText(qint64 index) const;
+    QString humidityText(qint64 index) const;
+    void noteChartPoint(Block& block, qint64 index);
+    std::optional<ChartBlock> boundsFrom(qint64 begin, qint64 end) const;
+    void handBack();
+
+    std::vector<std::unique_ptr<Block>> blocks_;
+    qint64 firstBlock_ = 0;
+    qint64 end_ = 0;
+    qint64 memoBegin_ = 0;
+    quint64 memoGeneration_ = 0;
+    qint64 chartBegin_ = 0;
+    std::map<qint64, Whole> whole_;
+    // The offset from UTC of local time, from the reading that brought it on.
+    std::vector<std::pair<qint64, int>> offsets_;
+    mutable std::vector<QString> temperatureTexts_[2];
+    mutable std::vector<QString> humidityTexts_;
+};
+
+template <class Visit>
+void ReadingHistory::forEachChartPoint(qint64 begin, qint64 end, Visit&& visit) const {
+    for (qint64 index = std::max(begin, chartBegin_); index < std::min(end, end_); ++index) {
+        const Record& r = record(index);
+        if (!(r.flags & OnChart))
+            continue;
+        if (r.flags & KeptWhole) {
+            visit(chartPoint(index));
+            continue;
+        }
+        const qint64 baseMs = blocks_[std::size_t(index / BlockSize - firstBlock_)]->baseMs;
+        visit(ChartPoint{double(baseMs + r.sinceBaseMs) / 1000.0, r.hundredthsC / 100.0,
+                         r.humidityHundredths / 100.0});
+    }
+}
