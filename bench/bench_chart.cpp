@@ -10,6 +10,7 @@
 
 #include "FakeClock.h"
 #include "FakePrompts.h"
+#include "KeptSeconds.h"
 #include "common/settings/SettingsStore.h"
 #include "monitor/display/DisplayStrings.h"
 #include "monitor/display/HistoryChart.h"
@@ -30,19 +31,17 @@
 
 namespace {
 
-constexpr int WeekOfSeconds = 7 * 24 * 3600;
 const QSize ChartSize(1280, 400);
+const QDateTime Start(QDate(2026, 3, 7), QTime(13, 48, 20));
 
-// A week of readings: a daily swing with a faster ripple on top.
+// The same week for Qt Charts, in its milliseconds.
 struct Week {
     Week() {
-        const double start =
-            QCPAxisTickerDateTime::dateTimeToKey(QDateTime(QDate(2026, 3, 7), QTime(13, 48, 20)));
         for (int i = 0; i < WeekOfSeconds; ++i) {
-            const double day = 2 * M_PI * i / 86400.0;
-            keys.append(start + i);
-            temperatures.append(21 + 3 * std::sin(day) + 0.4 * std::sin(i / 37.0));
-            humidities.append(50 + 10 * std::cos(day) + 2 * std::sin(i / 53.0));
+            const SensorReading reading = ReadingOfSecond(Start, i);
+            keys.append(double(reading.at.toMSecsSinceEpoch()));
+            temperatures.append(reading.values.Temperatura);
+            humidities.append(reading.values.Umidita);
         }
     }
     QList<double> keys, temperatures, humidities;
@@ -59,8 +58,7 @@ struct ProgramChart {
         : w(BuildMainWindow(&form, clock))
         , store(settingsFile)
         , chart(w, sensor, strings, store, prompts, clock, &form) {
-        w.Series1->setData(week().keys, week().temperatures, true);
-        w.Series2->setData(week().keys, week().humidities, true);
+        KeepSeconds(*w.History, Start, WeekOfSeconds);
         w.Grafico->setFixedSize(ChartSize);
         form.show();
         QCoreApplication::processEvents();
@@ -99,12 +97,12 @@ void BM_ReplotWeekEveryPoint(benchmark::State& state) {
 void BM_AppendAndGrabWeek(benchmark::State& state) {
     ProgramChart program(settingsFile());
     program.w.DrawAll->setChecked(state.range(0) != 0);
-    double key = week().keys.last();
+    const double first = QCPAxisTickerDateTime::dateTimeToKey(Start);
+    int second = WeekOfSeconds;
     for (auto _ : state) {
-        key += 1;
-        program.w.Series1->addData(key, 21);
-        program.w.Series2->addData(key, 50);
-        program.w.Grafico->xAxis->setRange(week().keys.first(), key);
+        const SensorReading reading = ReadingOfSecond(Start, second++);
+        program.w.History->append(reading, true);
+        program.w.Grafico->xAxis->setRange(first, QCPAxisTickerDateTime::dateTimeToKey(reading.at));
         program.w.Grafico->replot(QCustomPlot::rpImmediateRefresh);
         benchmark::DoNotOptimize(program.w.Grafico->grab());
     }
@@ -120,7 +118,7 @@ QLineSeries* newLineSeries(const QList<double>& values, const QColor& colour) {
     QList<QPointF> points;
     points.reserve(values.size());
     for (qsizetype i = 0; i < values.size(); ++i)
-        points.append(QPointF(week().keys[i] * 1000, values[i]));
+        points.append(QPointF(week().keys[i], values[i]));
     auto* series = new QLineSeries;
     series->replace(points);
     series->setColor(colour);
@@ -149,13 +147,13 @@ void BM_QtChartsAppendAndGrabWeek(benchmark::State& state) {
     view.resize(ChartSize);
     view.show();
     QCoreApplication::processEvents();
-    const QDateTime first = QDateTime::fromMSecsSinceEpoch(qint64(week().keys.first() * 1000));
-    double key = week().keys.last();
+    int second = WeekOfSeconds;
     for (auto _ : state) {
-        key += 1;
-        temperatures->append(key * 1000, 21);
-        humidities->append(key * 1000, 50);
-        time->setRange(first, QDateTime::fromMSecsSinceEpoch(qint64(key * 1000)));
+        const SensorReading reading = ReadingOfSecond(Start, second++);
+        const double key = double(reading.at.toMSecsSinceEpoch());
+        temperatures->append(key, reading.values.Temperatura);
+        humidities->append(key, reading.values.Umidita);
+        time->setRange(Start, reading.at);
         benchmark::DoNotOptimize(view.grab());
     }
 }

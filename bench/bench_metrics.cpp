@@ -2,35 +2,20 @@
 // closed connection, with an empty history and with a month of one reading
 // a second held in the memo and the chart.
 
+#include "KeptSeconds.h"
 #include "MonitorFixture.h"
-#include "monitor/display/MeasurementMemo.h"
 #include "monitor/metrics/MonitorMetrics.h"
 
 #include <QCoreApplication>
 #include <QTcpSocket>
 #include <benchmark/benchmark.h>
-#include <qcustomplot.h>
 
 namespace {
 
-constexpr int MonthOfSeconds = 30 * 24 * 3600;
 const QList<quint8> Report{0x09, 0xC4, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00};
 
 void fillHistory(MonitorFixture& monitor, int seconds) {
-    const MainWidgets& w = monitor.w();
-    const QDateTime start = monitor.clock.now().addSecs(-seconds);
-    const double startKey = QCPAxisTickerDateTime::dateTimeToKey(start);
-    QList<double> keys(seconds), temperatures(seconds), humidities(seconds);
-    for (int i = 0; i < seconds; ++i) {
-        keys[i] = startKey + i;
-        temperatures[i] = 20 + (i % 600) / 100.0;
-        humidities[i] = 50 + (i % 300) / 50.0;
-    }
-    w.Series1->setData(keys, temperatures, true);
-    w.Series2->setData(keys, humidities, true);
-    for (int i = 0; i < seconds; ++i)
-        w.LogMemo->appendLine(start.addSecs(i).toString(QStringLiteral("dd/MM/yy HH:mm:ss")) +
-                              QStringLiteral("; 21.87; 55"));
+    KeepSeconds(*monitor.w().History, monitor.clock.now().addSecs(-seconds), seconds);
 }
 
 // The whole answer, once the server has closed the connection.

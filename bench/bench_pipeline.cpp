@@ -1,10 +1,11 @@
 // One report through the main window's data handler, with an empty history
-// and with a week of one reading a second already shown; and the start-up
+// and with a week and a month of one reading a second already shown; and the start-up
 // from the program's entry to "App started".
 //
 // Runs offscreen in a scratch folder of its own so that it never touches the
 // user's settings or log.
 
+#include "KeptSeconds.h"
 #include "MonitorFixture.h"
 #include "monitor/display/ChartRedraw.h"
 #include "monitor/display/MeasurementMemo.h"
@@ -17,38 +18,20 @@
 
 namespace {
 
-constexpr int WeekOfSeconds = 7 * 24 * 3600;
 const QList<quint8> Report{0x09, 0xC4, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00};
-
-void fillWeek(MonitorFixture& monitor) {
-    const MainWidgets& w = monitor.w();
-    const QDateTime start = monitor.clock.now().addSecs(-WeekOfSeconds);
-    const double startKey = QCPAxisTickerDateTime::dateTimeToKey(start);
-    QList<double> keys(WeekOfSeconds), temperatures(WeekOfSeconds), humidities(WeekOfSeconds);
-    for (int i = 0; i < WeekOfSeconds; ++i) {
-        keys[i] = startKey + i;
-        temperatures[i] = 20 + (i % 600) / 100.0;
-        humidities[i] = 50 + (i % 300) / 50.0;
-    }
-    w.Series1->setData(keys, temperatures, true);
-    w.Series2->setData(keys, humidities, true);
-    for (int i = 0; i < WeekOfSeconds; ++i)
-        w.LogMemo->appendLine(start.addSecs(i).toString(QStringLiteral("dd/MM/yy HH:mm:ss")) +
-                              QStringLiteral("; 21.87; 55"));
-}
 
 // Fast drawing (the chart's DrawAll switch) lets the chart skip points that
 // fall on an already drawn pixel; it is off by default. Each report is
 // measured with the chart redraw it asks for, which the window would run
 // after its pause.
-void runReports(benchmark::State& state, bool weekOfHistory, bool fastDrawing) {
+void runReports(benchmark::State& state, int daysOfHistory, bool fastDrawing) {
     MonitorFixture monitor;
     monitor.start();
     monitor.w().Abilitato2->setChecked(true);
     if (fastDrawing)
         monitor.w().DrawAll->click();
-    if (weekOfHistory)
-        fillWeek(monitor);
+    const int seconds = daysOfHistory * DayOfSeconds;
+    KeepSeconds(*monitor.w().History, monitor.clock.now().addSecs(-seconds), seconds);
     monitor.form().resize(1000, 700);
     monitor.form().show();
     QCoreApplication::processEvents();
@@ -60,11 +43,8 @@ void runReports(benchmark::State& state, bool weekOfHistory, bool fastDrawing) {
     }
 }
 
-void BM_ReportEmptyHistory(benchmark::State& state) {
-    runReports(state, false, state.range(0) != 0);
-}
-void BM_ReportWeekOfHistory(benchmark::State& state) {
-    runReports(state, true, state.range(0) != 0);
+void BM_Report(benchmark::State& state) {
+    runReports(state, int(state.range(0)), state.range(1) != 0);
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -76,14 +56,8 @@ void BM_StartUp(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ReportEmptyHistory)
-    ->ArgName("fastDrawing")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReportWeekOfHistory)
-    ->ArgName("fastDrawing")
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK(BM_Report)
+    ->ArgNames({"days", "fastDrawing"})
+    ->ArgsProduct({{0, 7, 30}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);

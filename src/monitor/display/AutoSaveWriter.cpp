@@ -5,15 +5,15 @@
 std::optional<QString> AutoSaveWriter::save(const QString& path, const QByteArray& header,
                                             const MemoContents& memo) {
     if (canAppend(path, header, memo)) {
-        if (memo.size == last_->size)
+        if (memo.lines == last_->lines)
             return std::nullopt;
-        if (const auto failure = AppendAndSync(path, memo.bytesFrom(last_->size))) {
+        if (const auto failure = AppendAndSync(path, memo.textFrom(last_->lines))) {
             last_.reset();
             return failure;
         }
     } else {
         last_.reset();
-        if (const auto failure = ReplaceLogFile(path, header, memo.bytesFrom(0)))
+        if (const auto failure = ReplaceLogFile(path, header, memo.textFrom(0)))
             return failure;
     }
     remember(path, header, memo);
@@ -23,12 +23,12 @@ std::optional<QString> AutoSaveWriter::save(const QString& path, const QByteArra
 bool AutoSaveWriter::canAppend(const QString& path, const QByteArray& header,
                                const MemoContents& memo) const {
     return last_ && last_->path == path && last_->header == header &&
-           last_->generation == memo.generation && memo.size >= last_->size &&
+           last_->generation == memo.generation && memo.lines >= last_->lines &&
            StampOf(path) == last_->stamp;
 }
 
 void AutoSaveWriter::remember(const QString& path, const QByteArray& header,
                               const MemoContents& memo) {
     if (const std::optional<FileStamp> stamp = StampOf(path))
-        last_ = Written{path, header, memo.generation, memo.size, *stamp};
+        last_ = Written{path, header, memo.generation, memo.lines, *stamp};
 }

@@ -9,11 +9,11 @@
 #include <optional>
 
 // The memo as the autosave sees it: which run of lines it holds (a new one
-// after each clear), how many bytes they are, and the bytes from an offset on.
+// after each clear), how many lines, and the text of the lines from one on.
 struct MemoContents {
     quint64 generation = 0;
-    qsizetype size = 0;
-    std::function<QByteArray(qsizetype from)> bytesFrom = {};
+    qint64 lines = 0;
+    std::function<QByteArray(qint64 fromLine)> textFrom = {};
 };
 
 // Writes the autosave file at each tick at the cost of what is new: while
@@ -34,7 +34,7 @@ private:
         QString path;
         QByteArray header;
         quint64 generation = 0;
-        qsizetype size = 0;
+        qint64 lines = 0;
         FileStamp stamp;
     };
 

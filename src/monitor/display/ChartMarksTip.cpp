@@ -1,14 +1,16 @@
 #include "ChartMarksTip.h"
 
 #include "ChartTexts.h"
+#include "ReadingGraph.h"
 
 #include <QToolTip>
 
 #include <qcustomplot.h>
 
-ChartMarksTip::ChartMarksTip(QCustomPlot* chart)
+ChartMarksTip::ChartMarksTip(QCustomPlot* chart, std::vector<ReadingGraph*> series)
     : QObject(chart)
-    , chart_(chart) {
+    , chart_(chart)
+    , series_(std::move(series)) {
     delay_.setSingleShot(true);
     delay_.setInterval(DelayMs);
     chart_->setMouseTracking(true);
@@ -19,18 +21,17 @@ ChartMarksTip::ChartMarksTip(QCustomPlot* chart)
 QString ChartMarksTip::textAt(const QPointF& pos) const {
     QString text;
     double nearest = chart_->selectionTolerance();
-    for (int i = 0; i < chart_->graphCount(); ++i) {
-        QCPGraph* series = chart_->graph(i);
-        if (!series->visible() || series->data()->isEmpty())
+    for (ReadingGraph* series : series_) {
+        if (!series->visible())
             continue;
-        QVariant details;
-        const double distance = series->selectTest(pos, false, &details);
+        // The distance to the line as drawn; the mark is the reading nearest.
+        const double distance = series->selectTest(pos, false);
         if (distance < 0 || distance > nearest)
             continue;
-        const int index = details.value<QCPDataSelection>().dataRange().begin();
-        const auto point = series->data()->at(index);
-        text = MarkTipText(point->key, point->value);
-        nearest = distance;
+        if (const auto mark = series->readingNear(pos)) {
+            text = MarkTipText(mark->x(), mark->y());
+            nearest = distance;
+        }
     }
     return text;
 }

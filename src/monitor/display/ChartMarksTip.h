@@ -4,10 +4,13 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <vector>
+
 class QCustomPlot;
 class QMouseEvent;
+class ReadingGraph;
 
-// A tool tip with the date, time and value of the point under the mouse,
+// A tool tip with the date, time and value of the reading under the mouse,
 // shown once the mouse has rested for a moment.
 class ChartMarksTip : public QObject {
     Q_OBJECT
@@ -15,9 +18,9 @@ class ChartMarksTip : public QObject {
 public:
     static constexpr int DelayMs = 100;
 
-    explicit ChartMarksTip(QCustomPlot* chart);
+    ChartMarksTip(QCustomPlot* chart, std::vector<ReadingGraph*> series);
 
-    // Empty when no point of a shown series lies within reach of `pos`.
+    // Empty when no line of a shown series passes within reach of `pos`.
     QString textAt(const QPointF& pos) const;
 
 private:
@@ -25,6 +28,7 @@ private:
     void showTip();
 
     QCustomPlot* chart_;
+    std::vector<ReadingGraph*> series_;
     QTimer delay_;
     QPoint pos_;
 };

@@ -4,6 +4,8 @@
 // with it.
 #include "ChartRedraw.h"
 #include "MeasurementMemo.h"
+#include "ReadingGraph.h"
+#include "ReadingHistory.h"
 #include "TextTrayIcon.h"
 #include "ThermometerGauge.h"
 #include "common/widgets/ColorSelector.h"
@@ -36,11 +38,14 @@ struct DisplayWidgets {
     QToolButton* AdvGlowButton1 = nullptr;
     QTimer* TimerAutoSave = nullptr;
 
+    // Every reading the memo and the chart show.
+    ReadingHistory* History = nullptr;
+
     // Chart, its printing and export.
     QCustomPlot* Grafico = nullptr;
     QCPTextElement* TitoloGrafico = nullptr;
-    QCPGraph* Series1 = nullptr;
-    QCPGraph* Series2 = nullptr;
+    ReadingGraph* Series1 = nullptr;
+    ReadingGraph* Series2 = nullptr;
     // Redraws that follow readings and the clock go through here.
     ChartRedraw* GraficoRedraw = nullptr;
     QPushButton* btnFullScreen = nullptr;

@@ -62,7 +62,7 @@ HistoryChart::HistoryChart(const DisplayWidgets& widgets, const SensorLinkState&
     chartPreviewer1_->setProperty(TitleProperty, QStringLiteral("Ventaro - Anteprima di Stampa"));
     saveDialogBmp_->setObjectName(QStringLiteral("SaveDialogBmp"));
     saveDialogBmp_->setProperty(FileTypeProperty, QStringLiteral("File immagine (.bmp)"));
-    new ChartMarksTip(w_.Grafico);
+    new ChartMarksTip(w_.Grafico, {w_.Series1, w_.Series2});
     w_.Grafico->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
     w_.Grafico->installEventFilter(this);
     DrawAllClick();
@@ -180,8 +180,7 @@ void HistoryChart::convertAxisLimits(bool toFahrenheit) {
 }
 
 void HistoryChart::convertTemperatures(bool toFahrenheit) {
-    for (QCPGraphData& point : *w_.Series1->data())
-        point.value = ConvertTemperature(point.value, toFahrenheit);
+    w_.Series1->setFahrenheit(toFahrenheit);
     replot();
 }
 
@@ -219,8 +218,7 @@ AxisWindow HistoryChart::horizontalWindow() const {
 }
 
 void HistoryChart::Svuota1Click() {
-    w_.Series1->data()->clear();
-    w_.Series2->data()->clear();
+    w_.History->clearChart();
     replot();
 }
 

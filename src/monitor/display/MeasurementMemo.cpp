@@ -1,22 +1,20 @@
 #include "MeasurementMemo.h"
 
 #include "MemoLineModel.h"
+#include "ReadingHistory.h"
 
 #include <QScrollBar>
 
-MeasurementMemo::MeasurementMemo(QWidget* parent)
+MeasurementMemo::MeasurementMemo(ReadingHistory& history, QWidget* parent)
     : LineListView(parent)
-    , model_(new MemoLineModel(this)) {
+    , history_(history)
+    , model_(new MemoLineModel(history, this)) {
     setModel(model_);
     followNewLines();
 }
 
-void MeasurementMemo::appendLine(const QString& line) {
-    model_->appendLine(line);
-}
-
 void MeasurementMemo::clear() {
-    model_->clear();
+    history_.clearMemo();
 }
 
 int MeasurementMemo::lineCount() const {
@@ -28,16 +26,17 @@ QString MeasurementMemo::line(int index) const {
 }
 
 QString MeasurementMemo::text() const {
-    return QString::fromUtf8(model_->utf8Text());
+    return QString::fromUtf8(utf8Text());
 }
 
 MemoContents MeasurementMemo::contents() const {
-    return {model_->generation(), model_->utf8Size(),
-            [model = model_](qsizetype from) { return model->utf8From(from); }};
+    const qint64 begin = history_.memoBegin();
+    return {history_.memoGeneration(), history_.end() - begin,
+            [&history = history_, begin](qint64 from) { return history.memoText(begin + from); }};
 }
 
 QByteArray MeasurementMemo::utf8Text() const {
-    return model_->utf8Text();
+    return history_.memoText(history_.memoBegin());
 }
 
 // Following the scroll range keeps the newest line in view whatever changes the

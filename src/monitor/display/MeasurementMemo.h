@@ -4,29 +4,31 @@
 #include "LineListView.h"
 
 class MemoLineModel;
+class ReadingHistory;
 
-// The measurement memo: a read-only, virtualised view over a compact store
-// of text lines, so that a week of readings stays small and quick.
+// The measurement memo: a read-only, virtualised view of the readings kept
+// in the history since its last clear, one line each, so that a month of
+// readings stays small and quick.
 class MeasurementMemo : public LineListView {
     Q_OBJECT
 
 public:
-    explicit MeasurementMemo(QWidget* parent = nullptr);
+    explicit MeasurementMemo(ReadingHistory& history, QWidget* parent = nullptr);
 
-    void appendLine(const QString& line);
     void clear();
     int lineCount() const;
     QString line(int index) const;
     // All lines joined with CR LF, each line ended by one.
     QString text() const;
-    // The same text in UTF-8, shared with the store rather than copied.
+    // The same text in UTF-8.
     QByteArray utf8Text() const;
-    // The lines as the autosave takes them: what is new since a given size.
+    // The lines as the autosave takes them: those from a given line on.
     MemoContents contents() const;
 
 private:
     void followNewLines();
 
+    ReadingHistory& history_;
     MemoLineModel* model_;
     bool atBottom_ = true;
 };

@@ -1,39 +1,32 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QByteArray>
-#include <vector>
 
-// Text lines kept as one UTF-8 buffer in the layout of the log file (every
-// line ended by CR LF) plus the start offset of each line, both grown by a
-// quarter at a time. A week of one line a second costs about 45 bytes a line,
-// appending is amortised constant time, and the whole text is the buffer
-// itself, ready to be written out.
+class ReadingHistory;
+
+// The memo's lines as a list model: one row per reading of the history
+// since the memo's last clear, its text made when a view asks for it.
 class MemoLineModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    explicit MemoLineModel(QObject* parent = nullptr);
+    explicit MemoLineModel(const ReadingHistory& history, QObject* parent = nullptr);
 
-    void appendLine(const QString& line);
-    void clear();
-    int lineCount() const { return static_cast<int>(starts_.size()); }
+    int lineCount() const { return lines_; }
     // An index outside the lines gives an empty text.
     QString line(int index) const;
-    // All lines, each ended by CR LF, in UTF-8.
-    QByteArray utf8Text() const { return text_; }
-    qsizetype utf8Size() const { return text_.size(); }
-    // The text from byte `from` on; only the whole text is shared, not copied.
-    QByteArray utf8From(qsizetype from) const { return from == 0 ? text_ : text_.sliced(from); }
-    // Which run of lines it holds: a new one after each clear.
-    quint64 generation() const { return generation_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QByteArray text_;
-    std::vector<qsizetype> starts_;
-    quint64 generation_ = 0;
+    void lineAdded();
+    void linesCleared();
+
+    const ReadingHistory& history_;
+    // Counted here rather than asked of the history, which has already grown
+    // when it tells: views must see the count change between the insertion's
+    // two notices.
+    int lines_ = 0;
 };

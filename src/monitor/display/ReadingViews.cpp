@@ -35,29 +35,18 @@ ReadingViews::ReadingViews(const DisplayWidgets& widgets, const DisplayStrings& 
 }
 
 void ReadingViews::show(const SensorReading& reading) {
-    appendMemoLine(reading);
-    addChartPoints(reading);
+    keep(reading);
     showOnGauges(reading);
     showOnTrayIcons(reading);
     showOnLabels(reading);
 }
 
-void ReadingViews::appendMemoLine(const SensorReading& reading) {
-    const Lettura& r = reading.values;
-    QString line = reading.at.toString(QStringLiteral("dd/MM/yy HH:mm:ss")) + QStringLiteral("; ") +
-                   ShortestDecimal(r.Temperatura);
-    if (reading.humidityModel)
-        line += QStringLiteral("; ") + ShortestDecimal(r.Umidita);
-    w_.LogMemo->appendLine(line);
-}
-
-void ReadingViews::addChartPoints(const SensorReading& reading) {
-    if (!w_.Abilitato2->isChecked())
-        return;
-    const double key = QCPAxisTickerDateTime::dateTimeToKey(reading.at);
-    w_.Series1->addData(key, reading.values.Temperatura);
-    w_.Series2->addData(key, reading.values.Umidita);
-    w_.GraficoRedraw->request();
+// The memo shows every reading; the chart those taken while it is on.
+void ReadingViews::keep(const SensorReading& reading) {
+    const bool onChart = w_.Abilitato2->isChecked();
+    w_.History->append(reading, onChart);
+    if (onChart)
+        w_.GraficoRedraw->request();
 }
 
 void ReadingViews::showOnGauges(const SensorReading& reading) {

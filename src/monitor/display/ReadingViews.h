@@ -25,13 +25,12 @@ public:
                  const SensorLink& link, HistoryChart& chart, TrayPresence& tray,
                  QObject* parent = nullptr);
 
-    // In this order: memo, chart, gauges, icons, labels.
+    // In this order: memo and chart, gauges, icons, labels.
     void show(const SensorReading& reading);
     void showModel(ShownModel model);
 
 private:
-    void appendMemoLine(const SensorReading& reading);
-    void addChartPoints(const SensorReading& reading);
+    void keep(const SensorReading& reading);
     void showOnGauges(const SensorReading& reading);
     void showOnTrayIcons(const SensorReading& reading);
     void showOnLabels(const SensorReading& reading);

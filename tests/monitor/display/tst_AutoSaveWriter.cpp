@@ -12,16 +12,17 @@ namespace {
 
 // A memo of its own: lines appended, cleared.
 struct Memo {
-    QByteArray text;
+    QList<QByteArray> lines;
     quint64 generation = 0;
 
-    void add(const char* line) { text += QByteArray(line) + "\r\n"; }
+    void add(const char* line) { lines.append(QByteArray(line) + "\r\n"); }
     void clear() {
-        text.clear();
+        lines.clear();
         ++generation;
     }
+    QByteArray text() const { return lines.join(); }
     MemoContents contents() const {
-        return {generation, text.size(), [this](qsizetype from) { return text.mid(from); }};
+        return {generation, lines.size(), [this](qint64 from) { return lines.mid(from).join(); }};
     }
 };
 
@@ -71,7 +72,7 @@ private Q_SLOTS:
         memo.add("16/12/26 10:00:01; 21.6; 48.1");
         AutoSaveWriter writer;
         QCOMPARE(writer.save(path, header, memo.contents()), std::nullopt);
-        QCOMPARE(ReadAll(path), header + memo.text);
+        QCOMPARE(ReadAll(path), header + memo.text());
 
         memo.add("16/12/26 10:00:02; 21.7; 48.2");
         if (change == u"header")
@@ -85,7 +86,7 @@ private Q_SLOTS:
         if (change == u"replace") {
             QFile other(path + QStringLiteral(".other"));
             QVERIFY(other.open(QIODevice::WriteOnly));
-            other.write(header + memo.text.left(31));
+            other.write(header + memo.lines.first());
             other.close();
             QVERIFY(QFile::remove(path) && QFile::rename(other.fileName(), path));
         }
@@ -99,11 +100,11 @@ private Q_SLOTS:
         if (change == u"path")
             path = scratch.filePath(QStringLiteral("Chosen.txt"));
         if (change.isEmpty())
-            memo.text.chop(31);
+            memo.lines.removeLast();
         const std::optional<FileStamp> before = StampOf(path);
 
         QCOMPARE(writer.save(path, header, memo.contents()), std::nullopt);
-        QCOMPARE(ReadAll(path), header + memo.text);
+        QCOMPARE(ReadAll(path), header + memo.text());
         const std::optional<FileStamp> after = StampOf(path);
         QVERIFY(after);
         if (way == u"none")
@@ -131,7 +132,7 @@ private Q_SLOTS:
         QVERIFY(writer.save(path, "H\r\n", memo.contents()).has_value());
         QVERIFY(QDir(scratch.path()).rmdir(QStringLiteral("AutoSave.log")));
         QCOMPARE(writer.save(path, "H\r\n", memo.contents()), std::nullopt);
-        QCOMPARE(ReadAll(path), "H\r\n" + memo.text);
+        QCOMPARE(ReadAll(path), "H\r\n" + memo.text());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "FakeClock.h"
 #include "FakePrompts.h"
 #include "FakeShell.h"
+#include "KeptReadings.h"
 #include "common/lang/GestioneLingua.h"
 #include "common/lang/SiLang.h"
 #include "common/lang/TranslationTable.h"
@@ -346,10 +347,8 @@ void HistoryChartTest::axisTogglesGateTheirControls() {
 void HistoryChartTest::automaticAxesFollowTheShownDataUntilDragged() {
     const DisplayWidgets& w = c_->w;
     const double t0 = ChartKey(c_->clock.now());
-    for (int i = 0; i <= 100; ++i) {
-        w.Series1->addData(t0 + i, 20 + i / 10.0);
-        w.Series2->addData(t0 + i, 40 + i / 5.0);
-    }
+    for (int i = 0; i <= 100; ++i)
+        w.History->append(ReadingAt(t0 + i, 20 + i / 10.0, 40 + i / 5.0), true);
     w.Grafico->replot();
     QCOMPARE(rangeOf(w.Grafico->xAxis), QCPRange(t0, t0 + 100));
     QCOMPARE(rangeOf(w.Grafico->yAxis), QCPRange(20, 60));
@@ -361,7 +360,7 @@ void HistoryChartTest::automaticAxesFollowTheShownDataUntilDragged() {
 
     // Where the user drags an automatic axis, it stays.
     w.Grafico->yAxis->setRange(0, 10);
-    w.Series1->addData(t0 + 101, 80);
+    w.History->append(ReadingAt(t0 + 101, 80, 50), true);
     w.Grafico->replot();
     QCOMPARE(rangeOf(w.Grafico->yAxis), QCPRange(0, 10));
     QCOMPARE(rangeOf(w.Grafico->xAxis), QCPRange(t0, t0 + 101));
@@ -490,23 +489,20 @@ void HistoryChartTest::drawAllSwitchesSkippingOfHiddenPoints() {
 
 void HistoryChartTest::svuotaEmptiesBothSeries() {
     const DisplayWidgets& w = c_->w;
-    for (int i = 0; i < 10; ++i) {
-        w.Series1->addData(i, 20);
-        w.Series2->addData(i, 50);
-    }
+    for (int i = 0; i < 10; ++i)
+        w.History->append(ReadingAt(i, 20, 50), true);
     w.chkRH->click();
     w.Svuota1->click();
-    QVERIFY(w.Series1->data()->isEmpty());
-    QVERIFY(w.Series2->data()->isEmpty());
+    QVERIFY(!w.Series1->hasReadings());
+    QVERIFY(!w.Series2->hasReadings());
+    QCOMPARE(ChartReadingCount(*w.History), 0);
 }
 
 void HistoryChartTest::exportWritesABitmapOfTheChart() {
     const DisplayWidgets& w = c_->w;
     c_->form.show();
-    for (int i = 0; i < 100; ++i) {
-        w.Series1->addData(i, 20 + i % 7);
-        w.Series2->addData(i, 50 - i % 5);
-    }
+    for (int i = 0; i < 100; ++i)
+        w.History->append(ReadingAt(i, 20 + i % 7, 50 - i % 5), true);
     const QString chosen = dir_.filePath(QStringLiteral("grafico"));
     c_->prompts.setNextFileName(chosen);
     w.AdvBtnEsporta->click();
@@ -544,18 +540,16 @@ void HistoryChartTest::exportCancelledOrUnwritableWritesNothing() {
 
 void HistoryChartTest::temperaturePointsConvertAndBack() {
     const DisplayWidgets& w = c_->w;
-    w.Series1->addData(100, 20);
-    w.Series1->addData(101, 37);
-    w.Series2->addData(100, 55);
+    w.History->append(ReadingAt(100, 20, 55), true);
+    w.History->append(ReadingAt(101, 37, 56), true);
     c_->chart.convertTemperatures(true);
-    QCOMPARE(w.Series1->data()->at(0)->value, 68.0);
-    QCOMPARE(w.Series1->data()->at(1)->value, 98.6);
-    QCOMPARE(w.Series1->data()->at(1)->key, 101.0);
-    QCOMPARE(w.Series2->data()->at(0)->value, 55.0);
+    QCOMPARE(ShownValueAt(*w.Series1, 100), 68.0);
+    QCOMPARE(ShownValueAt(*w.Series1, 101), 98.6);
+    QCOMPARE(ShownValueAt(*w.Series2, 100), 55.0);
     c_->chart.convertTemperatures(false);
-    QCOMPARE(w.Series1->data()->at(0)->value, 20.0);
-    QCOMPARE(w.Series1->data()->at(1)->value, 37.0);
-    QCOMPARE(w.Series2->data()->at(0)->value, 55.0);
+    QCOMPARE(ShownValueAt(*w.Series1, 100), 20.0);
+    QCOMPARE(ShownValueAt(*w.Series1, 101), 37.0);
+    QCOMPARE(ShownValueAt(*w.Series2, 100), 55.0);
 }
 
 void HistoryChartTest::axisLimitsConvertToWholeNumbers_data() {
@@ -614,7 +608,7 @@ void HistoryChartTest::marksTipNamesThePointUnderTheMouse() {
     QVERIFY(QTest::qWaitForWindowExposed(&c_->form));
     const double t0 = ChartKey(c_->clock.now());
     for (int i = 0; i <= 10; ++i)
-        w.Series1->addData(t0 + 10 * i, 20 + i);
+        w.History->append(ReadingAt(t0 + 10 * i, 20 + i, 50), true);
     w.chkRH->click();
     w.Grafico->replot();
     const QPointF fifth(w.Grafico->xAxis->coordToPixel(t0 + 50),
@@ -665,7 +659,7 @@ void HistoryChartTest::printPreviewInTheActiveLanguage() {
     new SiLang(&c_->form, mainTable(), &lingua);
     const QString pdfPath = dir_.filePath(QStringLiteral("preview.pdf"));
     c_->prompts.setPreviewFile(pdfPath);
-    c_->w.Series1->addData(ChartKey(c_->clock.now()), 21);
+    c_->w.History->append(ReadingAt(ChartKey(c_->clock.now()), 21, 50), true);
     c_->w.AdvBtnStampa->click();
     lingua.setActiveLanguage(Language::English);
     c_->w.AdvBtnStampa->click();

@@ -2,6 +2,7 @@
 #include "FakeClock.h"
 #include "FakePrompts.h"
 #include "FakeShell.h"
+#include "KeptReadings.h"
 #include "common/lang/GestioneLingua.h"
 #include "common/lang/Languages.h"
 #include "common/lang/SiLang.h"
@@ -164,10 +165,7 @@ private:
         lingua_->setActiveLanguage(language);
         strings_.UpdateStrings([this](const QString& id) { return siLang_->message(id); });
     }
-    void fillMemo(const QStringList& lines) {
-        for (const QString& line : lines)
-            w_.LogMemo->appendLine(line);
-    }
+    void fillMemo(const QStringList& lines) { KeepLines(*w_.History, lines); }
     void typePeriod(const QString& text) {
         w_.EditAutoSaveLog->selectAll();
         if (text.isEmpty())
@@ -548,7 +546,7 @@ private Q_SLOTS:
         QVERIFY(log_->SalvaLog(path));
         const QByteArray previous = readFile(path);
         for (int i = 0; i < lines; ++i)
-            w_.LogMemo->appendLine(QStringLiteral("14/03/26 13:48:24; 25.2; 50.6"));
+            KeepLines(*w_.History, {QStringLiteral("14/03/26 13:48:24; 25.2; 50.6")});
         {
             FileSizeLimit sizeLimit(static_cast<rlim_t>(limit));
             QVERIFY(sizeLimit.applied());

@@ -1,3 +1,4 @@
+#include "KeptReadings.h"
 #include "monitor/display/MeasurementMemo.h"
 
 #include <QScrollBar>
@@ -10,20 +11,21 @@ class tst_MeasurementMemo : public QObject {
 private slots:
     void linesAndText();
     void clearStartsAfresh();
-    void linesRoundTrip_data();
-    void linesRoundTrip();
     void modelServesTheLines();
     void followsTheBottomOnlyWhileThere();
     void clickAndKeysPickLines();
 
 private:
-    static void appendNumbered(MeasurementMemo& memo, int from, int count);
+    static void appendNumbered(ReadingHistory& history, int from, int count);
     static bool lastLineVisible(const MeasurementMemo& memo);
 };
 
-void tst_MeasurementMemo::appendNumbered(MeasurementMemo& memo, int from, int count) {
+void tst_MeasurementMemo::appendNumbered(ReadingHistory& history, int from, int count) {
+    const QDateTime start(QDate(2026, 12, 15), QTime(13, 48));
     for (int i = from; i < from + count; ++i) {
-        memo.appendLine(QStringLiteral("15/12/26 13:48:%1; 21.87; 55").arg(i));
+        SensorReading reading = ReadingOfLine(QStringLiteral("15/12/26 13:48:00; 21.87; 55"));
+        reading.at = start.addSecs(i);
+        history.append(reading, false);
     }
 }
 
@@ -33,89 +35,74 @@ bool tst_MeasurementMemo::lastLineVisible(const MeasurementMemo& memo) {
 }
 
 void tst_MeasurementMemo::linesAndText() {
-    MeasurementMemo memo;
+    ReadingHistory history;
+    MeasurementMemo memo(history);
     QCOMPARE(memo.lineCount(), 0);
     QCOMPARE(memo.text(), QString());
 
-    memo.appendLine(QStringLiteral("15/12/26 13:48:20; 21.87; 55"));
-    memo.appendLine(QString());
-    memo.appendLine(QStringLiteral("15/12/26 13:48:22; -3.5"));
+    KeepLines(history, {QStringLiteral("15/12/26 13:48:20; 21.87; 55"),
+                        QStringLiteral("15/12/26 13:48:22; -3.5")});
 
-    QCOMPARE(memo.lineCount(), 3);
+    QCOMPARE(memo.lineCount(), 2);
     QCOMPARE(memo.line(0), QStringLiteral("15/12/26 13:48:20; 21.87; 55"));
-    QCOMPARE(memo.line(1), QString());
-    QCOMPARE(memo.line(2), QStringLiteral("15/12/26 13:48:22; -3.5"));
-    QCOMPARE(memo.line(3), QString());
+    QCOMPARE(memo.line(1), QStringLiteral("15/12/26 13:48:22; -3.5"));
+    QCOMPARE(memo.line(2), QString());
     QCOMPARE(memo.line(-1), QString());
     QCOMPARE(memo.text(),
-             QStringLiteral("15/12/26 13:48:20; 21.87; 55\r\n\r\n15/12/26 13:48:22; -3.5\r\n"));
+             QStringLiteral("15/12/26 13:48:20; 21.87; 55\r\n15/12/26 13:48:22; -3.5\r\n"));
     QCOMPARE(memo.utf8Text(), memo.text().toUtf8());
+    QCOMPARE(memo.contents().lines, 2);
+    QCOMPARE(memo.contents().textFrom(1), QByteArray("15/12/26 13:48:22; -3.5\r\n"));
 }
 
+// A memo made over a history that already holds readings shows them too.
 void tst_MeasurementMemo::clearStartsAfresh() {
-    MeasurementMemo memo;
-    appendNumbered(memo, 0, 10);
+    ReadingHistory history;
+    appendNumbered(history, 0, 10);
+    MeasurementMemo memo(history);
+    QCOMPARE(memo.lineCount(), 10);
+    const quint64 generation = memo.contents().generation;
     memo.clear();
     QCOMPARE(memo.lineCount(), 0);
     QCOMPARE(memo.model()->rowCount(), 0);
     QCOMPARE(memo.text(), QString());
+    QVERIFY(memo.contents().generation != generation);
 
-    memo.appendLine(QStringLiteral("dopo"));
+    KeepLines(history, {QStringLiteral("15/12/26 14:00:00; 20; 40")});
     QCOMPARE(memo.lineCount(), 1);
-    QCOMPARE(memo.line(0), QStringLiteral("dopo"));
-    QCOMPARE(memo.text(), QStringLiteral("dopo\r\n"));
-}
-
-void tst_MeasurementMemo::linesRoundTrip_data() {
-    QTest::addColumn<QString>("line");
-
-    QTest::newRow("ascii") << QStringLiteral("15/12/26 13:48:20; 21.87; 55");
-    QTest::newRow("degree sign") << QStringLiteral("21.87 °C");
-    QTest::newRow("accented") << QStringLiteral("Umidità");
-    QTest::newRow("outside the basic plane") << QStringLiteral("🌡 23.5");
-    QTest::newRow("blanks kept") << QStringLiteral("  a  ");
-}
-
-// Each line sits between multi-byte neighbours, so an offset counted in
-// characters instead of bytes would cut it.
-void tst_MeasurementMemo::linesRoundTrip() {
-    QFETCH(QString, line);
-
-    const QString neighbour = QStringLiteral("Umidità °C");
-    MeasurementMemo memo;
-    memo.appendLine(neighbour);
-    memo.appendLine(line);
-    memo.appendLine(neighbour);
-
-    QCOMPARE(memo.line(0), neighbour);
-    QCOMPARE(memo.line(1), line);
-    QCOMPARE(memo.line(2), neighbour);
-    QCOMPARE(memo.text(), neighbour + "\r\n" + line + "\r\n" + neighbour + "\r\n");
+    QCOMPARE(memo.line(0), QStringLiteral("15/12/26 14:00:00; 20; 40"));
+    QCOMPARE(memo.text(), QStringLiteral("15/12/26 14:00:00; 20; 40\r\n"));
 }
 
 void tst_MeasurementMemo::modelServesTheLines() {
-    MeasurementMemo memo;
+    ReadingHistory history;
+    MeasurementMemo memo(history);
     QAbstractItemModel* model = memo.model();
     QVERIFY(model);
     QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
-    memo.appendLine(QStringLiteral("uno"));
-    memo.appendLine(QStringLiteral("due °C"));
+    int countWhenAboutToInsert = -1;
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [&] { countWhenAboutToInsert = model->rowCount(); });
+    KeepLines(history, {QStringLiteral("15/12/26 14:00:00; 20; 40"),
+                        QStringLiteral("15/12/26 14:00:01; 20.5; 41")});
 
     QCOMPARE(inserted.count(), 2);
     QCOMPARE(inserted.at(1).at(1).toInt(), 1);
     QCOMPARE(inserted.at(1).at(2).toInt(), 1);
+    QCOMPARE(countWhenAboutToInsert, 1);
     QCOMPARE(model->rowCount(), 2);
     QCOMPARE(model->rowCount(model->index(0, 0)), 0);
-    QCOMPARE(model->data(model->index(1, 0)).toString(), QStringLiteral("due °C"));
+    QCOMPARE(model->data(model->index(1, 0)).toString(),
+             QStringLiteral("15/12/26 14:00:01; 20.5; 41"));
     QCOMPARE(model->data(model->index(0, 0), Qt::EditRole), QVariant());
     QCOMPARE(model->data(model->index(2, 0)), QVariant());
     QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
 }
-
 void tst_MeasurementMemo::followsTheBottomOnlyWhileThere() {
-    MeasurementMemo memo;
+    ReadingHistory history;
+    MeasurementMemo memo(history);
     memo.resize(240, 120);
-    appendNumbered(memo, 0, 100);
+    appendNumbered(history, 0, 100);
     memo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&memo));
     QScrollBar* bar = memo.verticalScrollBar();
@@ -123,26 +110,27 @@ void tst_MeasurementMemo::followsTheBottomOnlyWhileThere() {
     QTRY_COMPARE(bar->value(), bar->maximum());
     QVERIFY(lastLineVisible(memo));
 
-    appendNumbered(memo, 100, 20);
+    appendNumbered(history, 100, 20);
     QTRY_VERIFY(lastLineVisible(memo));
     QCOMPARE(bar->value(), bar->maximum());
 
     bar->setValue(0);
     const int readingFrom = bar->maximum();
-    appendNumbered(memo, 120, 20);
+    appendNumbered(history, 120, 20);
     QTRY_VERIFY(bar->maximum() > readingFrom);
     QCOMPARE(bar->value(), 0);
 
     bar->setValue(bar->maximum());
-    appendNumbered(memo, 140, 5);
+    appendNumbered(history, 140, 5);
     QTRY_VERIFY(lastLineVisible(memo));
     QCOMPARE(bar->value(), bar->maximum());
 }
 
 void tst_MeasurementMemo::clickAndKeysPickLines() {
-    MeasurementMemo memo;
+    ReadingHistory history;
+    MeasurementMemo memo(history);
     memo.resize(240, 120);
-    appendNumbered(memo, 0, 100);
+    appendNumbered(history, 0, 100);
     memo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&memo));
     QScrollBar* bar = memo.verticalScrollBar();

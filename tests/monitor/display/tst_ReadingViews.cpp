@@ -1,6 +1,7 @@
 #include "BuiltWindow.h"
 #include "FakeClock.h"
 #include "FakePrompts.h"
+#include "KeptReadings.h"
 #include "common/lang/Languages.h"
 #include "common/lang/TranslationTable.h"
 #include "common/log/DiagnosticLog.h"
@@ -89,9 +90,8 @@ private Q_SLOTS:
     void aReadingReachesEveryView() {
         room_->views.show(reading(25, 50));
         QCOMPARE(w().LogMemo->line(0), QStringLiteral("14/03/26 13:48:20; 25; 50"));
-        QCOMPARE(w().Series1->dataCount(), 1);
-        QCOMPARE(w().Series1->data()->begin()->value, 25.0);
-        QCOMPARE(w().Series2->data()->begin()->value, 50.0);
+        QCOMPARE(ShownValues(*w().Series1, *w().History), QList<double>{25.0});
+        QCOMPARE(ShownValues(*w().Series2, *w().History), QList<double>{50.0});
         QCOMPARE(w().vrThermoMeterTemp->value(), 25.0);
         QCOMPARE(w().vrThermoMeterRH->value(), 50.0);
         QCOMPARE(w().TextTrayTemp->text(), QStringLiteral("25"));
@@ -130,7 +130,7 @@ private Q_SLOTS:
     void chartPointsOnlyWhileTheChartIsOn() {
         w().Abilitato2->setChecked(false);
         room_->views.show(reading(25, 50));
-        QCOMPARE(w().Series1->dataCount(), 0);
+        QCOMPARE(ChartReadingCount(*w().History), 0);
         QCOMPARE(w().LogMemo->lineCount(), 1);
     }
 
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QCOMPARE(w().vrThermoMeterTemp->maximum(), 140.0);
         QCOMPARE(w().vrThermoMeterTemp->value(), 77.0);
         QCOMPARE(w().TextTrayTemp->text(), QStringLiteral("77"));
-        QCOMPARE(w().Series1->data()->begin()->value, 77.0);
+        QCOMPARE(ShownValues(*w().Series1, *w().History), QList<double>{77.0});
     }
 };
 

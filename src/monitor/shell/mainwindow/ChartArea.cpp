@@ -15,9 +15,9 @@
 
 namespace {
 
-QCPGraph* newSeries(QCustomPlot* chart, const char* name, const QString& title,
-                    const QColor& color) {
-    QCPGraph* series = Named(chart->addGraph(), name);
+ReadingGraph* newSeries(QCustomPlot* chart, const ReadingHistory& history, GraphQuantity quantity,
+                        const char* name, const QString& title, const QColor& color) {
+    auto* series = Named(new ReadingGraph(chart->xAxis, chart->yAxis, history, quantity), name);
     series->setName(title);
     series->setPen(QPen(color));
     series->setLineStyle(QCPGraph::lsLine);
@@ -37,8 +37,10 @@ void buildPlot(QCustomPlot* chart, MainWidgets& w) {
     ticker->setDateTimeFormat(QStringLiteral("h:mm"));
     chart->xAxis->setTicker(ticker);
 
-    w.Series1 = newSeries(chart, "Series1", QStringLiteral("Temp"), Qt::red);
-    w.Series2 = newSeries(chart, "Series2", QStringLiteral("RH"), Qt::blue);
+    w.Series1 = newSeries(chart, *w.History, GraphQuantity::Temperature, "Series1",
+                          QStringLiteral("Temp"), Qt::red);
+    w.Series2 = newSeries(chart, *w.History, GraphQuantity::Humidity, "Series2",
+                          QStringLiteral("RH"), Qt::blue);
 }
 
 void buildWaitingPanel(QCustomPlot* chart, MainWidgets& w) {

@@ -56,6 +56,7 @@ MainWidgets BuildMainWindow(QMainWindow* form, const Clock& clock) {
 
     auto* central = new QWidget(form);
     buildRibbon(central, w);
+    w.History = new ReadingHistory(form);
     BuildChart(central, w);
     BuildGauges(central, w);
     BuildValuePanel(central, w);

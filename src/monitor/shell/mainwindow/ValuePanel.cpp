@@ -55,7 +55,7 @@ QToolButton* newMemoButton(QWidget* parent, const char* name, QStyle::StandardPi
 }
 
 void buildMemoRow(QFrame* panel, QVBoxLayout* column, MainWidgets& w) {
-    w.LogMemo = Named(new MeasurementMemo(panel), "LogMemo");
+    w.LogMemo = Named(new MeasurementMemo(*w.History, panel), "LogMemo");
     w.LogMemo->setToolTip(QStringLiteral("Temperature e Umidità misurate"));
     w.BtnVisualizzaLog = newMemoButton(panel, "BtnVisualizzaLog", QStyle::SP_FileDialogContentsView,
                                        QStringLiteral("Visualizza il log dei valori rilevati"));

@@ -1,3 +1,4 @@
+#include "KeptReadings.h"
 #include "MonitorFixture.h"
 #include "common/widgets/OfficeStatusBar.h"
 #include "monitor/display/MeasurementMemo.h"
@@ -308,15 +309,13 @@ private Q_SLOTS:
     void chartPointsOnlyWhileTheChartIsOn() {
         w().Abilitato2->setChecked(false);
         feed(WorkedExample);
-        QCOMPARE(w().Series1->dataCount(), 0);
+        QCOMPARE(ChartReadingCount(*w().History), 0);
         w().Abilitato2->setChecked(true);
         feed(WorkedExample);
-        QCOMPARE(w().Series1->dataCount(), 1);
-        QCOMPARE(w().Series2->dataCount(), 1);
-        QCOMPARE(w().Series1->data()->begin()->value, 25.0);
-        QCOMPARE(w().Series2->data()->begin()->value, 50.0);
-        QCOMPARE(w().Series1->data()->begin()->key,
-                 QCPAxisTickerDateTime::dateTimeToKey(monitor_->clock.now()));
+        QCOMPARE(ChartReadingCount(*w().History), 1);
+        const double now = QCPAxisTickerDateTime::dateTimeToKey(monitor_->clock.now());
+        QCOMPARE(ShownValueAt(*w().Series1, now), 25.0);
+        QCOMPARE(ShownValueAt(*w().Series2, now), 50.0);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "KeptReadings.h"
 #include "MonitorFixture.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
@@ -55,8 +56,8 @@ private Q_SLOTS:
         QCOMPARE(w().vrThermoMeterTemp->peakMaximum(), 68.0);
         QCOMPARE(w().AyMin->text(), QStringLiteral("32"));
         QCOMPARE(w().AyMax->text(), QStringLiteral("140"));
-        QCOMPARE(w().Series1->data()->begin()->value, 68.0);
-        QCOMPARE(w().Series2->data()->begin()->value, 50.0);
+        QCOMPARE(ShownValues(*w().Series1, *w().History), QList<double>{68.0});
+        QCOMPARE(ShownValues(*w().Series2, *w().History), QList<double>{50.0});
         QCOMPARE(reading().TemperaturaTesto, QStringLiteral("68.0"));
         QCOMPARE(reading().UmiditaTesto, QStringLiteral("50.0"));
 
@@ -66,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(w().vrThermoMeterTemp->maximum(), 60.0);
         QCOMPARE(w().AyMin->text(), QStringLiteral("0"));
         QCOMPARE(w().AyMax->text(), QStringLiteral("60"));
-        QCOMPARE(w().Series1->data()->begin()->value, 20.0);
+        QCOMPARE(ShownValues(*w().Series1, *w().History), QList<double>{20.0});
         QCOMPARE(reading().Temperatura, 20.0);
     }
 

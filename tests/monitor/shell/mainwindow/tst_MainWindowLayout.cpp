@@ -445,11 +445,11 @@ void MainWindowLayoutTest::overlaysStartHidden() {
 
 void MainWindowLayoutTest::chartDrawsTwoSeriesOverTime() {
     QCOMPARE(w_.Grafico->graphCount(), 2);
-    QCOMPARE(w_.Grafico->graph(0), w_.Series1);
-    QCOMPARE(w_.Grafico->graph(1), w_.Series2);
+    QCOMPARE(w_.Grafico->graph(0), static_cast<QCPGraph*>(w_.Series1));
+    QCOMPARE(w_.Grafico->graph(1), static_cast<QCPGraph*>(w_.Series2));
     QCOMPARE(w_.Series1->pen().color(), QColor(Qt::red));
     QCOMPARE(w_.Series2->pen().color(), QColor(Qt::blue));
-    QCOMPARE(w_.Series1->data()->size(), 0);
+    QVERIFY(!w_.Series1->hasReadings());
     auto ticker = w_.Grafico->xAxis->ticker().dynamicCast<QCPAxisTickerDateTime>();
     QVERIFY(ticker);
     QCOMPARE(ticker->dateTimeFormat(), QStringLiteral("h:mm"));

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QVector>
+
+#include <qcustomplot.h>
+
+// Reduces a line through many points to the few it turns at per pixel
+// column: the first, the lowest, the highest and the last point of each
+// column, in the order they came. Drawn as a line they cover the same pixels
+// as the line through every point, whose part within a column runs from its
+// first point to its last and nowhere beyond its extremes.
+class ColumnReducer {
+public:
+    // `pixelsPerKey` and `pixelAtZero` place a key on the device's pixels.
+    ColumnReducer(double pixelsPerKey, double pixelAtZero);
+
+    void add(double key, double value);
+    // The points kept, the open column included.
+    QVector<QCPGraphData> finish();
+
+private:
+    struct Seen {
+        double key = 0;
+        double value = 0;
+        qint64 order = 0;
+    };
+
+    void closeColumn();
+    void keep(const Seen& point);
+
+    double pixelsPerKey_;
+    double pixelAtZero_;
+    qint64 added_ = 0;
+    double column_ = 0;
+    Seen first_, lowest_, highest_, last_;
+    qint64 lastKept_ = -1;
+    QVector<QCPGraphData> kept_;
+};

@@ -1,0 +1,151 @@
+#include "ReadingGraph.h"
+
+#include "ColumnReducer.h"
+#include "ReadingHistory.h"
+#include "monitor/sensor/Reading.h"
+
+#include <cmath>
+
+namespace {
+
+bool Outside(const ChartBlock& block, double lower, double upper) {
+    return block.highest.key < lower || block.lowest.key > upper;
+}
+
+} // namespace
+
+ReadingGraph::ReadingGraph(QCPAxis* keyAxis, QCPAxis* valueAxis, const ReadingHistory& history,
+                           GraphQuantity quantity)
+    : QCPGraph(keyAxis, valueAxis)
+    , history_(history)
+    , quantity_(quantity) {}
+
+double ReadingGraph::valueOf(const ChartPoint& point) const {
+    if (quantity_ == GraphQuantity::Humidity)
+        return point.humidity;
+    return fahrenheit_ ? ToFahrenheit(point.temperatureC) : point.temperatureC;
+}
+
+bool ReadingGraph::hasReadings() const {
+    return !history_.chartBlocks().empty();
+}
+
+void ReadingGraph::draw(QCPPainter* painter) {
+    const double scale = std::abs(painter->deviceTransform().m11());
+    mDataContainer->set(columnPoints(scale > 0 ? scale : 1));
+    QCPGraph::draw(painter);
+}
+
+// The key axis is linear: a key's pixel is a straight function of it.
+QVector<QCPGraphData> ReadingGraph::columnPoints(double devicePixelsPerPixel) const {
+    const QCPRange keys = mKeyAxis->range();
+    const double left = mKeyAxis->coordToPixel(keys.lower);
+    const double perKey = (mKeyAxis->coordToPixel(keys.upper) - left) / keys.size();
+    ColumnReducer reducer(perKey * devicePixelsPerPixel,
+                          (left - keys.lower * perKey) * devicePixelsPerPixel);
+    const auto add = [this, &reducer](const ChartPoint& point) {
+        reducer.add(point.key, valueOf(point));
+    };
+    for (const ChartBlock& block : history_.chartBlocks()) {
+        if (!Outside(block, keys.lower, keys.upper)) {
+            history_.forEachChartPoint(block.begin, block.end, add);
+            continue;
+        }
+        // Of a block out of sight only its ends can draw a line into view.
+        add(history_.chartPoint(block.first));
+        if (block.last != block.first)
+            add(history_.chartPoint(block.last));
+    }
+    return reducer.finish();
+}
+
+std::optional<QPointF> ReadingGraph::readingNear(const QPointF& pixel) const {
+    const double tolerance = mParentPlot->selectionTolerance();
+    double lower = 0, upper = 0, unused = 0;
+    pixelsToCoords(pixel - QPointF(tolerance, tolerance), lower, unused);
+    pixelsToCoords(pixel + QPointF(tolerance, tolerance), upper, unused);
+    if (lower > upper)
+        std::swap(lower, upper);
+
+    std::optional<QPointF> nearest;
+    double nearestDistance = 0;
+    const auto consider = [&](const ChartPoint& point) {
+        const QPointF mark(point.key, valueOf(point));
+        const double distance =
+            QCPVector2D(coordsToPixels(mark.x(), mark.y()) - pixel).lengthSquared();
+        if (!nearest || distance < nearestDistance) {
+            nearest = mark;
+            nearestDistance = distance;
+        }
+    };
+    std::optional<ChartPoint> before, after;
+    const auto sort = [&](const ChartPoint& point) {
+        if (point.key < lower)
+            before = point;
+        else if (point.key > upper)
+            after = after ? after : point;
+        else
+            consider(point);
+    };
+    for (const ChartBlock& block : history_.chartBlocks()) {
+        if (block.highest.key < lower)
+            sort(history_.chartPoint(block.last));
+        else if (block.lowest.key > upper)
+            sort(history_.chartPoint(block.first));
+        else
+            history_.forEachChartPoint(block.begin, block.end, sort);
+    }
+    for (const auto& neighbour : {before, after}) {
+        if (neighbour)
+            consider(*neighbour);
+    }
+    return nearest;
+}
+
+QCPRange ReadingGraph::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const {
+    if (inSignDomain != QCP::sdBoth)
+        return scannedRange(foundRange, true, inSignDomain, QCPRange());
+    const std::vector<ChartBlock> blocks = history_.chartBlocks();
+    foundRange = !blocks.empty();
+    if (!foundRange)
+        return QCPRange();
+    QCPRange range(blocks.front().lowest.key, blocks.front().highest.key);
+    for (const ChartBlock& block : blocks)
+        range.expand(QCPRange(block.lowest.key, block.highest.key));
+    return range;
+}
+
+QCPRange ReadingGraph::getValueRange(bool& foundRange, QCP::SignDomain inSignDomain,
+                                     const QCPRange& inKeyRange) const {
+    if (inSignDomain != QCP::sdBoth || inKeyRange != QCPRange())
+        return scannedRange(foundRange, false, inSignDomain, inKeyRange);
+    const std::vector<ChartBlock> blocks = history_.chartBlocks();
+    foundRange = !blocks.empty();
+    if (!foundRange)
+        return QCPRange();
+    QCPRange range(valueOf(blocks.front().lowest), valueOf(blocks.front().highest));
+    for (const ChartBlock& block : blocks)
+        range.expand(QCPRange(valueOf(block.lowest), valueOf(block.highest)));
+    return range;
+}
+
+// Ranges of one sign or of part of the keys are asked for seldom enough to
+// be counted reading by reading.
+QCPRange ReadingGraph::scannedRange(bool& foundRange, bool keys, QCP::SignDomain inSignDomain,
+                                    const QCPRange& inKeyRange) const {
+    QCPRange range;
+    foundRange = false;
+    const bool someKeys = inKeyRange != QCPRange();
+    history_.forEachChartPoint(history_.chartBegin(), history_.end(), [&](const ChartPoint& point) {
+        if (someKeys && !inKeyRange.contains(point.key))
+            return;
+        const double value = keys ? point.key : valueOf(point);
+        if ((inSignDomain == QCP::sdPositive && value <= 0) ||
+            (inSignDomain == QCP::sdNegative && value >= 0))
+            return;
+        range = foundRange ? QCPRange(std::min(range.lower, value), std::max(range.upper, value))
+                           : QCPRange(value, value);
+        foundRange = true;
+    });
+    return range;
+}
