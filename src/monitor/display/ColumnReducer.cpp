@@ -1,14 +1,23 @@
 #include "ColumnReducer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
-ColumnReducer::ColumnReducer(double pixelsPerKey, double pixelAtZero)
+ColumnReducer::ColumnReducer(double pixelsPerKey, double pixelAtZero, double leftmost,
+                             double rightmost)
     : pixelsPerKey_(pixelsPerKey)
-    , pixelAtZero_(pixelAtZero) {}
+    , pixelAtZero_(pixelAtZero)
+    , leftmost_(std::min(leftmost, rightmost))
+    , rightmost_(std::max(leftmost, rightmost)) {}
+
+double ColumnReducer::columnOf(double key) const {
+    return std::clamp(std::floor(key * pixelsPerKey_ + pixelAtZero_), leftmost_ - 1,
+                      rightmost_ + 1);
+}
 
 void ColumnReducer::add(double key, double value) {
-    const double column = std::floor(key * pixelsPerKey_ + pixelAtZero_);
+    const double column = columnOf(key);
     const Seen point{key, value, added_++};
     if (point.order == 0 || column != column_) {
         if (point.order != 0)

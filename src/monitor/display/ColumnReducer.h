@@ -11,9 +11,12 @@
 // first point to its last and nowhere beyond its extremes.
 class ColumnReducer {
 public:
-    // `pixelsPerKey` and `pixelAtZero` place a key on the device's pixels.
-    ColumnReducer(double pixelsPerKey, double pixelAtZero);
+    // `pixelsPerKey` and `pixelAtZero` place a key on the device's pixels;
+    // points left of column `leftmost` or right of `rightmost` share one
+    // column on each side, where no line between them can be seen.
+    ColumnReducer(double pixelsPerKey, double pixelAtZero, double leftmost, double rightmost);
 
+    double columnOf(double key) const;
     void add(double key, double value);
     // The points kept, the open column included.
     QVector<QCPGraphData> finish();
@@ -30,6 +33,8 @@ private:
 
     double pixelsPerKey_;
     double pixelAtZero_;
+    double leftmost_;
+    double rightmost_;
     qint64 added_ = 0;
     double column_ = 0;
     Seen first_, lowest_, highest_, last_;

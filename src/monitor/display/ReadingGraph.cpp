@@ -15,13 +15,13 @@ bool Outside(const ChartBlock& block, double lower, double upper) {
 } // namespace
 
 ReadingGraph::ReadingGraph(QCPAxis* keyAxis, QCPAxis* valueAxis, const ReadingHistory& history,
-                           GraphQuantity quantity)
+                           ChartQuantity quantity)
     : QCPGraph(keyAxis, valueAxis)
     , history_(history)
     , quantity_(quantity) {}
 
 double ReadingGraph::valueOf(const ChartPoint& point) const {
-    if (quantity_ == GraphQuantity::Humidity)
+    if (quantity_ == ChartQuantity::Humidity)
         return point.humidity;
     return fahrenheit_ ? ToFahrenheit(point.temperatureC) : point.temperatureC;
 }
@@ -41,14 +41,19 @@ QVector<QCPGraphData> ReadingGraph::columnPoints(double devicePixelsPerPixel) co
     const QCPRange keys = mKeyAxis->range();
     const double left = mKeyAxis->coordToPixel(keys.lower);
     const double perKey = (mKeyAxis->coordToPixel(keys.upper) - left) / keys.size();
-    ColumnReducer reducer(perKey * devicePixelsPerPixel,
-                          (left - keys.lower * perKey) * devicePixelsPerPixel);
+    const double right = left + perKey * keys.size();
+    ColumnReducer reducer(
+        perKey * devicePixelsPerPixel, (left - keys.lower * perKey) * devicePixelsPerPixel,
+        std::floor(left * devicePixelsPerPixel), std::floor(right * devicePixelsPerPixel));
     const auto add = [this, &reducer](const ChartPoint& point) {
         reducer.add(point.key, valueOf(point));
     };
+    const auto sameColumn = [&reducer](double firstKey, double lastKey) {
+        return reducer.columnOf(firstKey) == reducer.columnOf(lastKey);
+    };
     for (const ChartBlock& block : history_.chartBlocks()) {
         if (!Outside(block, keys.lower, keys.upper)) {
-            history_.forEachChartPoint(block.begin, block.end, add);
+            history_.forEachChartTurn(block.begin, block.end, quantity_, sameColumn, add);
             continue;
         }
         // Of a block out of sight only its ends can draw a line into view.

@@ -2,14 +2,11 @@
 
 #include <QPointF>
 
+#include "ReadingHistory.h"
+
 #include <optional>
 
 #include <qcustomplot.h>
-
-class ReadingHistory;
-struct ChartPoint;
-
-enum class GraphQuantity { Temperature, Humidity };
 
 // A series of the history chart drawn from the reading history. Each draw
 // takes the history's chart readings within reach of the key axis, reduced
@@ -22,7 +19,7 @@ class ReadingGraph : public QCPGraph {
 
 public:
     ReadingGraph(QCPAxis* keyAxis, QCPAxis* valueAxis, const ReadingHistory& history,
-                 GraphQuantity quantity);
+                 ChartQuantity quantity);
 
     void setFahrenheit(bool fahrenheit) { fahrenheit_ = fahrenheit; }
     bool hasReadings() const;
@@ -45,6 +42,6 @@ private:
                           const QCPRange& inKeyRange) const;
 
     const ReadingHistory& history_;
-    GraphQuantity quantity_;
+    ChartQuantity quantity_;
     bool fahrenheit_ = false;
 };

@@ -96,16 +96,18 @@ ReadingHistory::Block& ReadingHistory::blockFor(qint64 index, qint64 msecs) {
     return *blocks_.back();
 }
 
+const ReadingHistory::Block& ReadingHistory::blockOf(qint64 index) const {
+    return *blocks_[std::size_t(index / BlockSize - firstBlock_)];
+}
+
 const ReadingHistory::Record& ReadingHistory::record(qint64 index) const {
-    return blocks_[std::size_t(index / BlockSize - firstBlock_)]
-        ->records[std::size_t(index % BlockSize)];
+    return blockOf(index).records[std::size_t(index % BlockSize)];
 }
 
 qint64 ReadingHistory::msecsOf(qint64 index) const {
     if (record(index).flags & KeptWhole)
         return whole_.at(index).msecs;
-    return blocks_[std::size_t(index / BlockSize - firstBlock_)]->baseMs +
-           record(index).sinceBaseMs;
+    return blockOf(index).baseMs + record(index).sinceBaseMs;
 }
 
 int ReadingHistory::offsetAt(qint64 index) const {
@@ -195,6 +197,7 @@ ChartPoint ReadingHistory::chartPoint(qint64 index) const {
 
 void ReadingHistory::noteChartPoint(Block& block, qint64 index) {
     const ChartPoint point = chartPoint(index);
+    noteTurn(block, index, point);
     if (!block.chart) {
         block.chart = ChartBlock{index - index % BlockSize, index + 1, index, index, point, point};
         return;
@@ -202,6 +205,30 @@ void ReadingHistory::noteChartPoint(Block& block, qint64 index) {
     block.chart->end = index + 1;
     block.chart->last = index;
     Widen(*block.chart, point);
+}
+
+void ReadingHistory::noteTurn(Block& block, qint64 index, const ChartPoint& point) {
+    Group& group = block.groups[std::size_t(index % BlockSize / GroupSize)];
+    const auto at = quint8(index % GroupSize);
+    const qint64 groupStart = index - at;
+    if (group.count++ == 0) {
+        group = {1, at, at, {at, at}, {at, at}, true};
+        return;
+    }
+    group.ordered = group.ordered && chartPoint(groupStart + group.last).key <= point.key;
+    group.last = at;
+    const ChartPoint lowestT = chartPoint(groupStart + group.lowest[0]);
+    const ChartPoint highestT = chartPoint(groupStart + group.highest[0]);
+    const ChartPoint lowestH = chartPoint(groupStart + group.lowest[1]);
+    const ChartPoint highestH = chartPoint(groupStart + group.highest[1]);
+    if (point.temperatureC < lowestT.temperatureC)
+        group.lowest[0] = at;
+    if (point.temperatureC > highestT.temperatureC)
+        group.highest[0] = at;
+    if (point.humidity < lowestH.humidity)
+        group.lowest[1] = at;
+    if (point.humidity > highestH.humidity)
+        group.highest[1] = at;
 }
 
 std::vector<ChartBlock> ReadingHistory::chartBlocks() const {

@@ -13,6 +13,8 @@
 
 struct SensorReading;
 
+enum class ChartQuantity { Temperature, Humidity };
+
 // A kept reading as the chart takes it: the time in seconds since the
 // epoch, the temperature in degrees Celsius and the humidity in percent.
 struct ChartPoint {
@@ -70,6 +72,13 @@ public:
     ChartPoint chartPoint(qint64 index) const;
     // Calls `visit(const ChartPoint&)` for each chart reading in [begin, end).
     template <class Visit> void forEachChartPoint(qint64 begin, qint64 end, Visit&& visit) const;
+    // The same, except that of a group of readings in time order whose first
+    // and last keys `sameColumn(firstKey, lastKey)` puts in one pixel column
+    // only the first, the extremes of `quantity` and the last are visited:
+    // the points a line through the whole group turns at.
+    template <class SameColumn, class Visit>
+    void forEachChartTurn(qint64 begin, qint64 end, ChartQuantity quantity, SameColumn&& sameColumn,
+                          Visit&& visit) const;
 
 Q_SIGNALS:
     void appended(qint64 index);
@@ -90,9 +99,21 @@ private:
         double humidity;
     };
     static constexpr qint64 BlockSize = 4096;
+    static constexpr qint64 GroupSize = 64;
+    // Where, within a group of readings, its chart readings turn: positions
+    // of the first, the last and each quantity's extremes.
+    struct Group {
+        quint8 count = 0;
+        quint8 first = 0;
+        quint8 last = 0;
+        std::array<quint8, 2> lowest = {};
+        std::array<quint8, 2> highest = {};
+        bool ordered = true;
+    };
     struct Block {
         qint64 baseMs = 0;
         std::optional<ChartBlock> chart;
+        std::array<Group, BlockSize / GroupSize> groups = {};
         std::array<Record, BlockSize> records = {};
     };
 
@@ -104,7 +125,9 @@ private:
     double humidityOf(qint64 index) const;
     QString temperatureText(qint64 index) const;
     QString humidityText(qint64 index) const;
+    const Block& blockOf(qint64 index) const;
     void noteChartPoint(Block& block, qint64 index);
+    void noteTurn(Block& block, qint64 index, const ChartPoint& point);
     std::optional<ChartBlock> boundsFrom(qint64 begin, qint64 end) const;
     void handBack();
 
@@ -123,16 +146,52 @@ private:
 
 template <class Visit>
 void ReadingHistory::forEachChartPoint(qint64 begin, qint64 end, Visit&& visit) const {
-    for (qint64 index = std::max(begin, chartBegin_); index < std::min(end, end_); ++index) {
-        const Record& r = record(index);
-        if (!(r.flags & OnChart))
-            continue;
-        if (r.flags & KeptWhole) {
-            visit(chartPoint(index));
+    end = std::min(end, end_);
+    for (qint64 index = std::max(begin, chartBegin_); index < end;) {
+        const Block& block = blockOf(index);
+        const qint64 blockEnd = std::min(end, index - index % BlockSize + BlockSize);
+        for (; index < blockEnd; ++index) {
+            const Record& r = block.records[std::size_t(index % BlockSize)];
+            if (!(r.flags & OnChart))
+                continue;
+            if (r.flags & KeptWhole) {
+                visit(chartPoint(index));
+                continue;
+            }
+            visit(ChartPoint{double(block.baseMs + r.sinceBaseMs) / 1000.0, r.hundredthsC / 100.0,
+                             r.humidityHundredths / 100.0});
+        }
+    }
+}
+
+template <class SameColumn, class Visit>
+void ReadingHistory::forEachChartTurn(qint64 begin, qint64 end, ChartQuantity quantity,
+                                      SameColumn&& sameColumn, Visit&& visit) const {
+    end = std::min(end, end_);
+    const auto q = std::size_t(quantity);
+    for (qint64 index = std::max(begin, chartBegin_); index < end;) {
+        const qint64 groupStart = index - index % GroupSize;
+        const qint64 groupEnd = std::min(end, groupStart + GroupSize);
+        const Group& group = blockOf(index).groups[std::size_t(index % BlockSize / GroupSize)];
+        const bool whole = index == groupStart && groupEnd == groupStart + GroupSize;
+        if (whole && group.count == 0) {
+            index = groupEnd;
             continue;
         }
-        const qint64 baseMs = blocks_[std::size_t(index / BlockSize - firstBlock_)]->baseMs;
-        visit(ChartPoint{double(baseMs + r.sinceBaseMs) / 1000.0, r.hundredthsC / 100.0,
-                         r.humidityHundredths / 100.0});
+        if (whole && group.ordered &&
+            sameColumn(chartPoint(groupStart + group.first).key,
+                       chartPoint(groupStart + group.last).key)) {
+            const std::array<quint8, 4> turns{
+                group.first, std::min(group.lowest[q], group.highest[q]),
+                std::max(group.lowest[q], group.highest[q]), group.last};
+            for (std::size_t i = 0; i < turns.size(); ++i) {
+                if (i == 0 || turns[i] != turns[i - 1])
+                    visit(chartPoint(groupStart + turns[i]));
+            }
+            index = groupEnd;
+            continue;
+        }
+        forEachChartPoint(index, groupEnd, visit);
+        index = groupEnd;
     }
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-ReadingGraph* newSeries(QCustomPlot* chart, const ReadingHistory& history, GraphQuantity quantity,
+ReadingGraph* newSeries(QCustomPlot* chart, const ReadingHistory& history, ChartQuantity quantity,
                         const char* name, const QString& title, const QColor& color) {
     auto* series = Named(new ReadingGraph(chart->xAxis, chart->yAxis, history, quantity), name);
     series->setName(title);
@@ -37,9 +37,9 @@ void buildPlot(QCustomPlot* chart, MainWidgets& w) {
     ticker->setDateTimeFormat(QStringLiteral("h:mm"));
     chart->xAxis->setTicker(ticker);
 
-    w.Series1 = newSeries(chart, *w.History, GraphQuantity::Temperature, "Series1",
+    w.Series1 = newSeries(chart, *w.History, ChartQuantity::Temperature, "Series1",
                           QStringLiteral("Temp"), Qt::red);
-    w.Series2 = newSeries(chart, *w.History, GraphQuantity::Humidity, "Series2",
+    w.Series2 = newSeries(chart, *w.History, ChartQuantity::Humidity, "Series2",
                           QStringLiteral("RH"), Qt::blue);
 }
 
