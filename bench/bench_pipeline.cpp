@@ -12,6 +12,7 @@
 #include "monitor/sensor/ReadingPipeline.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QToolButton>
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
@@ -23,7 +24,8 @@ const QList<quint8> Report{0x09, 0xC4, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00};
 // Fast drawing (the chart's DrawAll switch) lets the chart skip points that
 // fall on an already drawn pixel; it is off by default. Each report is
 // measured with the chart redraw it asks for, which the window would run
-// after its pause.
+// after its pause; the counters split the two: "handler_us" is the report
+// through the window, "redraw_us" the redraw alone.
 void runReports(benchmark::State& state, int daysOfHistory, bool fastDrawing) {
     MonitorFixture monitor;
     monitor.start();
@@ -35,12 +37,22 @@ void runReports(benchmark::State& state, int daysOfHistory, bool fastDrawing) {
     monitor.form().resize(1000, 700);
     monitor.form().show();
     QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    qint64 handlerNs = 0, redrawNs = 0;
     for (auto _ : state) {
+        clock.start();
         monitor.clock.advance(1000);
         monitor.form().HidCtlDeviceData(nullptr, 0, Report.constData(), quint16(Report.size()));
         QCoreApplication::processEvents();
+        handlerNs += clock.nsecsElapsed();
+        clock.start();
         monitor.w().GraficoRedraw->drawPending();
+        redrawNs += clock.nsecsElapsed();
     }
+    state.counters["handler_us"] =
+        benchmark::Counter(double(handlerNs) / 1000, benchmark::Counter::kAvgIterations);
+    state.counters["redraw_us"] =
+        benchmark::Counter(double(redrawNs) / 1000, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Report(benchmark::State& state) {
