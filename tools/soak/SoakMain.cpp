@@ -3,8 +3,8 @@
 //   ventaro_soak [--days N]      (30 days by default)
 // The days run on a stepped clock, 15 to 30 seconds of a 2-core machine's
 // time each; everything the monitor writes goes to a scratch folder removed
-// at the end. Exits with 1 when an e-mail is missing or the
-// window died, with 2 on a wrong argument.
+// at the end. Exits with 1 when an e-mail is missing or the window died,
+// with 2 on a wrong argument.
 
 #include "ScratchEnvironment.h"
 #include "Soak.h"
