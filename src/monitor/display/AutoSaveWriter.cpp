@@ -7,13 +7,13 @@ std::optional<QString> AutoSaveWriter::save(const QString& path, const QByteArra
     if (canAppend(path, header, memo)) {
         if (memo.lines == last_->lines)
             return std::nullopt;
-        if (const auto failure = AppendAndSync(path, memo.textFrom(last_->lines))) {
+        if (const auto failure = AppendAndSync(path, memo.text(last_->lines, memo.lines))) {
             last_.reset();
             return failure;
         }
     } else {
         last_.reset();
-        if (const auto failure = ReplaceLogFile(path, header, memo.textFrom(0)))
+        if (const auto failure = ReplaceLogFile(path, header, memo))
             return failure;
     }
     remember(path, header, memo);

@@ -1,20 +1,12 @@
 #pragma once
 
+#include "MemoContents.h"
 #include "platform/FileAppend.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <optional>
-
-// The memo as the autosave sees it: which run of lines it holds (a new one
-// after each clear), how many lines, and the text of the lines from one on.
-struct MemoContents {
-    quint64 generation = 0;
-    qint64 lines = 0;
-    std::function<QByteArray(qint64 fromLine)> textFrom = {};
-};
 
 // Writes the autosave file at each tick at the cost of what is new: while
 // the file is still the one it wrote last (same file, size and change time,

@@ -59,7 +59,7 @@ void MeasurementLog::wireControls() {
 }
 
 bool MeasurementLog::SalvaLog(const QString& path) {
-    const auto failure = ReplaceLogFile(path, header(), w_.LogMemo->utf8Text());
+    const auto failure = ReplaceLogFile(path, header(), w_.LogMemo->contents());
     if (failure) {
         reportUnwritable(path, *failure);
         return false;

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
@@ -47,11 +49,17 @@ QString WithTextExtension(const QString& fileName) {
     return fileName;
 }
 
+// Pieces of the text rather than all of it at once: a month of lines would
+// take tens of megabytes to hold.
 std::optional<QString> ReplaceLogFile(const QString& path, const QByteArray& header,
-                                      const QByteArray& lines) {
+                                      const MemoContents& memo) {
+    constexpr qint64 LinesAtATime = 8192;
     // Left uncommitted, the temporary file is removed with the object.
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && writeAll(file, header) && writeAll(file, lines))
+    bool written = file.open(QIODevice::WriteOnly) && writeAll(file, header);
+    for (qint64 from = 0; written && from < memo.lines; from += LinesAtATime)
+        written = writeAll(file, memo.text(from, std::min(from + LinesAtATime, memo.lines)));
+    if (written)
         return CommitWhole(file);
     return file.errorString();
 }

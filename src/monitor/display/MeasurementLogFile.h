@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MemoContents.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,9 +31,9 @@ QString AutoSavePath(const QString& customName, const QString& dataFolder,
 // A name chosen without an extension gets ".txt".
 QString WithTextExtension(const QString& fileName);
 
-// Writes `header` and then `lines` to a temporary file beside `path`, which
-// then takes the place of the old file in one rename. Whatever fails (no
-// folder, no rights, a full disk), the old file is left whole and the
-// system's reason comes back.
+// Writes `header` and then the memo's lines, a few thousand at a time, to a
+// temporary file beside `path`, which then takes the place of the old file
+// in one rename. Whatever fails (no folder, no rights, a full disk), the old
+// file is left whole and the system's reason comes back.
 std::optional<QString> ReplaceLogFile(const QString& path, const QByteArray& header,
-                                      const QByteArray& lines);
+                                      const MemoContents& memo);

@@ -32,11 +32,13 @@ QString MeasurementMemo::text() const {
 MemoContents MeasurementMemo::contents() const {
     const qint64 begin = history_.memoBegin();
     return {history_.memoGeneration(), history_.end() - begin,
-            [&history = history_, begin](qint64 from) { return history.memoText(begin + from); }};
+            [&history = history_, begin](qint64 from, qint64 to) {
+                return history.memoText(begin + from, begin + to);
+            }};
 }
 
 QByteArray MeasurementMemo::utf8Text() const {
-    return history_.memoText(history_.memoBegin());
+    return history_.memoText(history_.memoBegin(), history_.end());
 }
 
 // Following the scroll range keeps the newest line in view whatever changes the

@@ -12,7 +12,7 @@ namespace {
 constexpr int LowestHundredthsC = -3900;
 constexpr int HighestHundredthsC = 12700;
 constexpr int HighestHumidityHundredths = 10000;
-const QString Separator = QStringLiteral("; ");
+constexpr char Separator[] = "; ";
 
 bool IsFahrenheit(const SensorReading& reading) {
     return reading.values.UnitaTemp == QStringLiteral("°F");
@@ -143,45 +143,59 @@ void ReadingHistory::clearMemo() {
 QString ReadingHistory::memoLine(qint64 index) const {
     if (index < memoBegin_ || index >= end_)
         return QString();
-    QString line =
-        WallClockText(msecsOf(index), offsetAt(index)) + Separator + temperatureText(index);
-    if (record(index).flags & HumidityModel)
-        line += Separator + humidityText(index);
-    return line;
+    QByteArray line;
+    appendMemoLine(line, index);
+    return QString::fromUtf8(line);
 }
 
-QByteArray ReadingHistory::memoText(qint64 from) const {
+QByteArray ReadingHistory::memoText(qint64 from, qint64 to) const {
+    from = std::max(from, memoBegin_);
+    to = std::min(to, end_);
     QByteArray text;
-    for (qint64 index = std::max(from, memoBegin_); index < end_; ++index) {
-        text += memoLine(index).toUtf8();
+    text.reserve(std::max<qint64>(0, to - from) * 32);
+    for (qint64 index = from; index < to; ++index) {
+        appendMemoLine(text, index);
         text += "\r\n";
     }
     return text;
 }
 
+void ReadingHistory::appendMemoLine(QByteArray& out, qint64 index) const {
+    char line[WallClockTextLength];
+    out.append(line, WriteWallClockText(line, msecsOf(index), offsetAt(index)) - line);
+    out += Separator;
+    out += temperatureText(index);
+    if (record(index).flags & HumidityModel) {
+        out += Separator;
+        out += humidityText(index);
+    }
+}
+
 // The few thousand texts a sensor can give are made once each.
-QString ReadingHistory::temperatureText(qint64 index) const {
+const QByteArray& ReadingHistory::temperatureText(qint64 index) const {
     const Record& r = record(index);
     const bool fahrenheit = r.flags & Fahrenheit;
     if ((r.flags & KeptWhole) || r.hundredthsC < LowestHundredthsC ||
         r.hundredthsC > HighestHundredthsC)
-        return ShortestDecimal(temperatureOf(index, fahrenheit));
-    std::vector<QString>& texts = temperatureTexts_[fahrenheit ? 1 : 0];
-    texts.resize(HighestHundredthsC - LowestHundredthsC + 1);
-    QString& text = texts[std::size_t(r.hundredthsC - LowestHundredthsC)];
+        return otherText_ = ShortestDecimal(temperatureOf(index, fahrenheit)).toUtf8();
+    std::vector<QByteArray>& texts = temperatureTexts_[fahrenheit ? 1 : 0];
+    if (texts.empty())
+        texts.resize(HighestHundredthsC - LowestHundredthsC + 1);
+    QByteArray& text = texts[std::size_t(r.hundredthsC - LowestHundredthsC)];
     if (text.isNull())
-        text = ShortestDecimal(temperatureOf(index, fahrenheit));
+        text = ShortestDecimal(temperatureOf(index, fahrenheit)).toUtf8();
     return text;
 }
 
-QString ReadingHistory::humidityText(qint64 index) const {
+const QByteArray& ReadingHistory::humidityText(qint64 index) const {
     const Record& r = record(index);
     if ((r.flags & KeptWhole) || r.humidityHundredths > HighestHumidityHundredths)
-        return ShortestDecimal(humidityOf(index));
-    humidityTexts_.resize(HighestHumidityHundredths + 1);
-    QString& text = humidityTexts_[r.humidityHundredths];
+        return otherText_ = ShortestDecimal(humidityOf(index)).toUtf8();
+    if (humidityTexts_.empty())
+        humidityTexts_.resize(HighestHumidityHundredths + 1);
+    QByteArray& text = humidityTexts_[r.humidityHundredths];
     if (text.isNull())
-        text = ShortestDecimal(humidityOf(index));
+        text = ShortestDecimal(humidityOf(index)).toUtf8();
     return text;
 }
 

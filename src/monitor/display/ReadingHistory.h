@@ -62,8 +62,8 @@ public:
     void clearMemo();
     // An index outside the memo gives an empty text.
     QString memoLine(qint64 index) const;
-    // The memo's lines from `from` on, each ended by CR LF, in UTF-8.
-    QByteArray memoText(qint64 from) const;
+    // The memo's lines in [from, to), each ended by CR LF, in UTF-8.
+    QByteArray memoText(qint64 from, qint64 to) const;
 
     qint64 chartBegin() const { return chartBegin_; }
     void clearChart();
@@ -123,8 +123,9 @@ private:
     int offsetAt(qint64 index) const;
     double temperatureOf(qint64 index, bool inFahrenheit) const;
     double humidityOf(qint64 index) const;
-    QString temperatureText(qint64 index) const;
-    QString humidityText(qint64 index) const;
+    void appendMemoLine(QByteArray& out, qint64 index) const;
+    const QByteArray& temperatureText(qint64 index) const;
+    const QByteArray& humidityText(qint64 index) const;
     const Block& blockOf(qint64 index) const;
     void noteChartPoint(Block& block, qint64 index);
     void noteTurn(Block& block, qint64 index, const ChartPoint& point);
@@ -140,8 +141,10 @@ private:
     std::map<qint64, Whole> whole_;
     // The offset from UTC of local time, from the reading that brought it on.
     std::vector<std::pair<qint64, int>> offsets_;
-    mutable std::vector<QString> temperatureTexts_[2];
-    mutable std::vector<QString> humidityTexts_;
+    mutable std::vector<QByteArray> temperatureTexts_[2];
+    mutable std::vector<QByteArray> humidityTexts_;
+    // The text of a value outside the texts kept, until the next one.
+    mutable QByteArray otherText_;
 };
 
 template <class Visit>

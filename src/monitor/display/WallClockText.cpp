@@ -29,25 +29,28 @@ CivilDate CivilFromDays(qint64 days) {
     return {yearOfEra + era * 400 + (month <= 2 ? 1 : 0), month, day};
 }
 
-void PutTwoDigits(QChar* at, qint64 value) {
-    at[0] = QChar(u'0' + char16_t(value / 10));
-    at[1] = QChar(u'0' + char16_t(value % 10));
+char* PutTwoDigits(char* out, qint64 value) {
+    out[0] = char('0' + value / 10);
+    out[1] = char('0' + value % 10);
+    return out + 2;
+}
+
+char* PutTwoDigits(char* out, qint64 value, char after) {
+    *PutTwoDigits(out, value) = after;
+    return out + 3;
 }
 
 } // namespace
 
-QString WallClockText(qint64 msecsSinceEpoch, int offsetFromUtcSeconds) {
+char* WriteWallClockText(char* out, qint64 msecsSinceEpoch, int offsetFromUtcSeconds) {
     const qint64 seconds = FloorDiv(msecsSinceEpoch, 1000) + offsetFromUtcSeconds;
     const qint64 days = FloorDiv(seconds, SecondsPerDay);
     const qint64 secondOfDay = seconds - days * SecondsPerDay;
     const CivilDate date = CivilFromDays(days);
-    QString text(QStringLiteral("dd/MM/yy HH:mm:ss"));
-    QChar* out = text.data();
-    PutTwoDigits(out, date.day);
-    PutTwoDigits(out + 3, date.month);
-    PutTwoDigits(out + 6, ((date.year % 100) + 100) % 100);
-    PutTwoDigits(out + 9, secondOfDay / 3600);
-    PutTwoDigits(out + 12, secondOfDay / 60 % 60);
-    PutTwoDigits(out + 15, secondOfDay % 60);
-    return text;
+    out = PutTwoDigits(out, date.day, '/');
+    out = PutTwoDigits(out, date.month, '/');
+    out = PutTwoDigits(out, ((date.year % 100) + 100) % 100, ' ');
+    out = PutTwoDigits(out, secondOfDay / 3600, ':');
+    out = PutTwoDigits(out, secondOfDay / 60 % 60, ':');
+    return PutTwoDigits(out, secondOfDay % 60);
 }

@@ -19,7 +19,8 @@ namespace {
 bool Write(const QString& kind, const QString& path, int g) {
     using namespace WriterGenerations;
     if (kind == QStringLiteral("log"))
-        return !ReplaceLogFile(path, LogHeader(g), LogLines(g));
+        return !ReplaceLogFile(path, LogHeader(g),
+                               {quint64(g), 1, [g](qint64, qint64) { return LogLines(g); }});
     if (kind == QStringLiteral("bitmap"))
         return WriteBitmapFile(path, Bitmap(g)).isEmpty();
     const auto key = SettingsStore(path).open();

@@ -22,7 +22,8 @@ struct Memo {
     }
     QByteArray text() const { return lines.join(); }
     MemoContents contents() const {
-        return {generation, lines.size(), [this](qint64 from) { return lines.mid(from).join(); }};
+        return {generation, lines.size(),
+                [this](qint64 from, qint64 to) { return lines.mid(from, to - from).join(); }};
     }
 };
 

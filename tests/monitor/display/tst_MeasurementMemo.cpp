@@ -52,7 +52,7 @@ void tst_MeasurementMemo::linesAndText() {
              QStringLiteral("15/12/26 13:48:20; 21.87; 55\r\n15/12/26 13:48:22; -3.5\r\n"));
     QCOMPARE(memo.utf8Text(), memo.text().toUtf8());
     QCOMPARE(memo.contents().lines, 2);
-    QCOMPARE(memo.contents().textFrom(1), QByteArray("15/12/26 13:48:22; -3.5\r\n"));
+    QCOMPARE(memo.contents().text(1, 2), QByteArray("15/12/26 13:48:22; -3.5\r\n"));
 }
 
 // A memo made over a history that already holds readings shows them too.

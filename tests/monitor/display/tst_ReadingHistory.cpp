@@ -42,6 +42,11 @@ QList<ChartPoint> ChartPoints(const ReadingHistory& history) {
     return points;
 }
 
+QString WallClockText(qint64 msecs, int offset) {
+    char text[WallClockTextLength];
+    return QString::fromLatin1(text, WriteWallClockText(text, msecs, offset) - text);
+}
+
 } // namespace
 
 class tst_ReadingHistory : public QObject {
@@ -107,7 +112,7 @@ private Q_SLOTS:
         history.append(Derived(Start.addSecs(-1), 2000, 5000), true);
         history.append(reading, true);
         QCOMPARE(history.memoLine(1), LineOf(reading));
-        QCOMPARE(history.memoText(1), (LineOf(reading) + QStringLiteral("\r\n")).toUtf8());
+        QCOMPARE(history.memoText(1, 2), (LineOf(reading) + QStringLiteral("\r\n")).toUtf8());
         const ChartPoint point = history.chartPoint(1);
         QCOMPARE(point.key, reading.at.toMSecsSinceEpoch() / 1000.0);
         QCOMPARE(point.humidity, reading.values.Umidita);
@@ -147,10 +152,11 @@ private Q_SLOTS:
         QVERIFY(history.memoGeneration() != generation);
         QCOMPARE(history.memoBegin(), 5000);
         QCOMPARE(history.memoLine(4999), QString());
-        QCOMPARE(history.memoText(0), QByteArray());
+        QCOMPARE(history.memoText(0, history.end()), QByteArray());
         const SensorReading next = Derived(Start.addSecs(5000), 2222, 3333);
         history.append(next, false);
-        QCOMPARE(history.memoText(0), (LineOf(next) + QStringLiteral("\r\n")).toUtf8());
+        QCOMPARE(history.memoText(0, history.end()),
+                 (LineOf(next) + QStringLiteral("\r\n")).toUtf8());
         // The chart still shows what the memo no longer does.
         QCOMPARE(ChartPoints(history).size(), 5000);
     }
