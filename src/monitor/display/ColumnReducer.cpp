@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 ColumnReducer::ColumnReducer(double pixelsPerKey, double pixelAtZero, double leftmost,
@@ -12,8 +13,37 @@ ColumnReducer::ColumnReducer(double pixelsPerKey, double pixelAtZero, double lef
     , rightmost_(std::max(leftmost, rightmost)) {}
 
 double ColumnReducer::columnOf(double key) const {
+    return key >= openLow_ && key <= openHigh_ ? column_ : placed(key);
+}
+
+double ColumnReducer::placed(double key) const {
     return std::clamp(std::floor(key * pixelsPerKey_ + pixelAtZero_), leftmost_ - 1,
                       rightmost_ + 1);
+}
+
+// Most points fall in the column open before them, so its keys are found
+// once: from its edges, each moved by the least step until the column's own
+// rounding confirms it, which holds for every key between as the rounding
+// never runs backwards. The rare column whose edges are not confirmed at
+// once leaves every key to the rounding.
+void ColumnReducer::open(double column) {
+    column_ = column;
+    openLow_ = 1;
+    openHigh_ = 0;
+    if (!(pixelsPerKey_ > 0))
+        return;
+    const double infinity = std::numeric_limits<double>::infinity();
+    double low = column <= leftmost_ - 1 ? -infinity : (column - pixelAtZero_) / pixelsPerKey_;
+    double high = column >= rightmost_ + 1 ? infinity : (column + 1 - pixelAtZero_) / pixelsPerKey_;
+    for (int step = 0; step < 4 && std::isfinite(low) && placed(low) != column; ++step)
+        low = std::nextafter(low, infinity);
+    for (int step = 0; step < 4 && std::isfinite(high) && placed(high) != column; ++step)
+        high = std::nextafter(high, -infinity);
+    if ((std::isfinite(low) && placed(low) != column) ||
+        (std::isfinite(high) && placed(high) != column))
+        return;
+    openLow_ = low;
+    openHigh_ = high;
 }
 
 void ColumnReducer::add(double key, double value) {
@@ -22,7 +52,7 @@ void ColumnReducer::add(double key, double value) {
     if (point.order == 0 || column != column_) {
         if (point.order != 0)
             closeColumn();
-        column_ = column;
+        open(column);
         first_ = lowest_ = highest_ = point;
     } else if (value < lowest_.value) {
         lowest_ = point;
@@ -37,6 +67,8 @@ QVector<QCPGraphData> ColumnReducer::finish() {
         closeColumn();
     added_ = 0;
     lastKept_ = -1;
+    openLow_ = 1;
+    openHigh_ = 0;
     return std::exchange(kept_, {});
 }
 

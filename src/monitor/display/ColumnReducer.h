@@ -28,6 +28,8 @@ private:
         qint64 order = 0;
     };
 
+    double placed(double key) const;
+    void open(double column);
     void closeColumn();
     void keep(const Seen& point);
 
@@ -37,6 +39,9 @@ private:
     double rightmost_;
     qint64 added_ = 0;
     double column_ = 0;
+    // Keys in [openLow_, openHigh_] are surely in the open column.
+    double openLow_ = 1;
+    double openHigh_ = 0;
     Seen first_, lowest_, highest_, last_;
     qint64 lastKept_ = -1;
     QVector<QCPGraphData> kept_;

@@ -21,13 +21,15 @@ ReadingGraph::ReadingGraph(QCPAxis* keyAxis, QCPAxis* valueAxis, const ReadingHi
     , quantity_(quantity) {}
 
 double ReadingGraph::valueOf(const ChartPoint& point) const {
-    if (quantity_ == ChartQuantity::Humidity)
-        return point.humidity;
-    return fahrenheit_ ? ToFahrenheit(point.temperatureC) : point.temperatureC;
+    return shown(quantity_ == ChartQuantity::Humidity ? point.humidity : point.temperatureC);
+}
+
+double ReadingGraph::shown(double value) const {
+    return quantity_ == ChartQuantity::Temperature && fahrenheit_ ? ToFahrenheit(value) : value;
 }
 
 bool ReadingGraph::hasReadings() const {
-    return !history_.chartBlocks().empty();
+    return history_.chartBounds().has_value();
 }
 
 void ReadingGraph::draw(QCPPainter* painter) {
@@ -45,7 +47,8 @@ QVector<QCPGraphData> ReadingGraph::columnPoints(double devicePixelsPerPixel) co
     ColumnReducer reducer(
         perKey * devicePixelsPerPixel, (left - keys.lower * perKey) * devicePixelsPerPixel,
         std::floor(left * devicePixelsPerPixel), std::floor(right * devicePixelsPerPixel));
-    const auto add = [this, &reducer](const ChartPoint& point) {
+    const auto add = [this, &reducer](double key, double value) { reducer.add(key, shown(value)); };
+    const auto addPoint = [this, &reducer](const ChartPoint& point) {
         reducer.add(point.key, valueOf(point));
     };
     const auto sameColumn = [&reducer](double firstKey, double lastKey) {
@@ -57,9 +60,9 @@ QVector<QCPGraphData> ReadingGraph::columnPoints(double devicePixelsPerPixel) co
             continue;
         }
         // Of a block out of sight only its ends can draw a line into view.
-        add(history_.chartPoint(block.first));
+        addPoint(history_.chartPoint(block.first));
         if (block.last != block.first)
-            add(history_.chartPoint(block.last));
+            addPoint(history_.chartPoint(block.last));
     }
     return reducer.finish();
 }
@@ -110,28 +113,18 @@ std::optional<QPointF> ReadingGraph::readingNear(const QPointF& pixel) const {
 QCPRange ReadingGraph::getKeyRange(bool& foundRange, QCP::SignDomain inSignDomain) const {
     if (inSignDomain != QCP::sdBoth)
         return scannedRange(foundRange, true, inSignDomain, QCPRange());
-    const std::vector<ChartBlock> blocks = history_.chartBlocks();
-    foundRange = !blocks.empty();
-    if (!foundRange)
-        return QCPRange();
-    QCPRange range(blocks.front().lowest.key, blocks.front().highest.key);
-    for (const ChartBlock& block : blocks)
-        range.expand(QCPRange(block.lowest.key, block.highest.key));
-    return range;
+    const std::optional<ChartBlock>& bounds = history_.chartBounds();
+    foundRange = bounds.has_value();
+    return foundRange ? QCPRange(bounds->lowest.key, bounds->highest.key) : QCPRange();
 }
 
 QCPRange ReadingGraph::getValueRange(bool& foundRange, QCP::SignDomain inSignDomain,
                                      const QCPRange& inKeyRange) const {
     if (inSignDomain != QCP::sdBoth || inKeyRange != QCPRange())
         return scannedRange(foundRange, false, inSignDomain, inKeyRange);
-    const std::vector<ChartBlock> blocks = history_.chartBlocks();
-    foundRange = !blocks.empty();
-    if (!foundRange)
-        return QCPRange();
-    QCPRange range(valueOf(blocks.front().lowest), valueOf(blocks.front().highest));
-    for (const ChartBlock& block : blocks)
-        range.expand(QCPRange(valueOf(block.lowest), valueOf(block.highest)));
-    return range;
+    const std::optional<ChartBlock>& bounds = history_.chartBounds();
+    foundRange = bounds.has_value();
+    return foundRange ? QCPRange(valueOf(bounds->lowest), valueOf(bounds->highest)) : QCPRange();
 }
 
 // Ranges of one sign or of part of the keys are asked for seldom enough to

@@ -37,6 +37,8 @@ protected:
 
 private:
     double valueOf(const ChartPoint& point) const;
+    // A value of the quantity, in °C or percent, as the chart shows it.
+    double shown(double value) const;
     QVector<QCPGraphData> columnPoints(double devicePixelsPerPixel) const;
     QCPRange scannedRange(bool& foundRange, bool keys, QCP::SignDomain inSignDomain,
                           const QCPRange& inKeyRange) const;

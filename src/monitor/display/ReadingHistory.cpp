@@ -201,6 +201,7 @@ const QByteArray& ReadingHistory::humidityText(qint64 index) const {
 
 void ReadingHistory::clearChart() {
     chartBegin_ = end_;
+    chartBounds_.reset();
     handBack();
     Q_EMIT chartCleared();
 }
@@ -211,7 +212,16 @@ ChartPoint ReadingHistory::chartPoint(qint64 index) const {
 
 void ReadingHistory::noteChartPoint(Block& block, qint64 index) {
     const ChartPoint point = chartPoint(index);
-    noteTurn(block, index, point);
+    const Record& r = block.records[std::size_t(index % BlockSize)];
+    for (std::size_t level = 0; level < RunLevels; ++level) {
+        block.turns[RunsBefore[level] + std::size_t(index % BlockSize / RunLength[level])].note(
+            r.sinceBaseMs, r.hundredthsC, r.humidityHundredths, !(r.flags & KeptWhole));
+    }
+    if (!chartBounds_)
+        chartBounds_ = ChartBlock{chartBegin_, index + 1, index, index, point, point};
+    chartBounds_->end = index + 1;
+    chartBounds_->last = index;
+    Widen(*chartBounds_, point);
     if (!block.chart) {
         block.chart = ChartBlock{index - index % BlockSize, index + 1, index, index, point, point};
         return;
@@ -219,30 +229,6 @@ void ReadingHistory::noteChartPoint(Block& block, qint64 index) {
     block.chart->end = index + 1;
     block.chart->last = index;
     Widen(*block.chart, point);
-}
-
-void ReadingHistory::noteTurn(Block& block, qint64 index, const ChartPoint& point) {
-    Group& group = block.groups[std::size_t(index % BlockSize / GroupSize)];
-    const auto at = quint8(index % GroupSize);
-    const qint64 groupStart = index - at;
-    if (group.count++ == 0) {
-        group = {1, at, at, {at, at}, {at, at}, true};
-        return;
-    }
-    group.ordered = group.ordered && chartPoint(groupStart + group.last).key <= point.key;
-    group.last = at;
-    const ChartPoint lowestT = chartPoint(groupStart + group.lowest[0]);
-    const ChartPoint highestT = chartPoint(groupStart + group.highest[0]);
-    const ChartPoint lowestH = chartPoint(groupStart + group.lowest[1]);
-    const ChartPoint highestH = chartPoint(groupStart + group.highest[1]);
-    if (point.temperatureC < lowestT.temperatureC)
-        group.lowest[0] = at;
-    if (point.temperatureC > highestT.temperatureC)
-        group.highest[0] = at;
-    if (point.humidity < lowestH.humidity)
-        group.lowest[1] = at;
-    if (point.humidity > highestH.humidity)
-        group.highest[1] = at;
 }
 
 std::vector<ChartBlock> ReadingHistory::chartBlocks() const {

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include "ChartTurns.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -12,8 +14,6 @@
 #include <vector>
 
 struct SensorReading;
-
-enum class ChartQuantity { Temperature, Humidity };
 
 // A kept reading as the chart takes it: the time in seconds since the
 // epoch, the temperature in degrees Celsius and the humidity in percent.
@@ -69,12 +69,15 @@ public:
     void clearChart();
     // The blocks holding chart readings, oldest first.
     std::vector<ChartBlock> chartBlocks() const;
+    // The bounds of all the chart's readings, none when it has none.
+    const std::optional<ChartBlock>& chartBounds() const { return chartBounds_; }
     ChartPoint chartPoint(qint64 index) const;
     // Calls `visit(const ChartPoint&)` for each chart reading in [begin, end).
     template <class Visit> void forEachChartPoint(qint64 begin, qint64 end, Visit&& visit) const;
-    // The same, except that of a group of readings in time order whose first
-    // and last keys `sameColumn(firstKey, lastKey)` puts in one pixel column
-    // only the first, the extremes of `quantity` and the last are visited:
+    // Calls `visit(key, value)` with the value of `quantity` for each chart
+    // reading in [begin, end), except that of a group of readings in time
+    // order whose first and last keys `sameColumn(firstKey, lastKey)` puts in
+    // one pixel column only the first, the extremes and the last are visited:
     // the points a line through the whole group turns at.
     template <class SameColumn, class Visit>
     void forEachChartTurn(qint64 begin, qint64 end, ChartQuantity quantity, SameColumn&& sameColumn,
@@ -99,21 +102,17 @@ private:
         double humidity;
     };
     static constexpr qint64 BlockSize = 4096;
-    static constexpr qint64 GroupSize = 64;
-    // Where, within a group of readings, its chart readings turn: positions
-    // of the first, the last and each quantity's extremes.
-    struct Group {
-        quint8 count = 0;
-        quint8 first = 0;
-        quint8 last = 0;
-        std::array<quint8, 2> lowest = {};
-        std::array<quint8, 2> highest = {};
-        bool ordered = true;
-    };
+    // Runs of readings whose turns are kept, each level's eight times as
+    // long as the one below, the longest a whole block; and where each
+    // level's runs start among a block's turns.
+    static constexpr std::size_t RunLevels = 3;
+    static constexpr std::array<qint64, RunLevels> RunLength{64, 512, BlockSize};
+    static constexpr std::array<std::size_t, RunLevels> RunsBefore{0, 64, 72};
+    static constexpr std::size_t RunsPerBlock = 73;
     struct Block {
         qint64 baseMs = 0;
         std::optional<ChartBlock> chart;
-        std::array<Group, BlockSize / GroupSize> groups = {};
+        std::array<ChartTurns, RunsPerBlock> turns = {};
         std::array<Record, BlockSize> records = {};
     };
 
@@ -128,7 +127,9 @@ private:
     const QByteArray& humidityText(qint64 index) const;
     const Block& blockOf(qint64 index) const;
     void noteChartPoint(Block& block, qint64 index);
-    void noteTurn(Block& block, qint64 index, const ChartPoint& point);
+    template <class SameColumn, class Visit>
+    void visitRun(const Block& block, std::size_t level, qint64 runStart, qint64 from, qint64 to,
+                  ChartQuantity quantity, SameColumn& sameColumn, Visit& visit) const;
     std::optional<ChartBlock> boundsFrom(qint64 begin, qint64 end) const;
     void handBack();
 
@@ -138,6 +139,7 @@ private:
     qint64 memoBegin_ = 0;
     quint64 memoGeneration_ = 0;
     qint64 chartBegin_ = 0;
+    std::optional<ChartBlock> chartBounds_;
     std::map<qint64, Whole> whole_;
     // The offset from UTC of local time, from the reading that brought it on.
     std::vector<std::pair<qint64, int>> offsets_;
@@ -171,30 +173,49 @@ template <class SameColumn, class Visit>
 void ReadingHistory::forEachChartTurn(qint64 begin, qint64 end, ChartQuantity quantity,
                                       SameColumn&& sameColumn, Visit&& visit) const {
     end = std::min(end, end_);
-    const auto q = std::size_t(quantity);
     for (qint64 index = std::max(begin, chartBegin_); index < end;) {
-        const qint64 groupStart = index - index % GroupSize;
-        const qint64 groupEnd = std::min(end, groupStart + GroupSize);
-        const Group& group = blockOf(index).groups[std::size_t(index % BlockSize / GroupSize)];
-        const bool whole = index == groupStart && groupEnd == groupStart + GroupSize;
-        if (whole && group.count == 0) {
-            index = groupEnd;
-            continue;
-        }
-        if (whole && group.ordered &&
-            sameColumn(chartPoint(groupStart + group.first).key,
-                       chartPoint(groupStart + group.last).key)) {
-            const std::array<quint8, 4> turns{
-                group.first, std::min(group.lowest[q], group.highest[q]),
-                std::max(group.lowest[q], group.highest[q]), group.last};
-            for (std::size_t i = 0; i < turns.size(); ++i) {
-                if (i == 0 || turns[i] != turns[i - 1])
-                    visit(chartPoint(groupStart + turns[i]));
-            }
-            index = groupEnd;
-            continue;
-        }
-        forEachChartPoint(index, groupEnd, visit);
-        index = groupEnd;
+        const qint64 blockStart = index - index % BlockSize;
+        const qint64 blockEnd = std::min(end, blockStart + BlockSize);
+        visitRun(blockOf(index), RunLevels - 1, blockStart, index, blockEnd, quantity, sameColumn,
+                 visit);
+        index = blockEnd;
     }
+}
+
+// A run wholly within [from, to) that falls in one column gives its turns;
+// any other is taken by its shorter runs, and at the shortest reading by
+// reading.
+template <class SameColumn, class Visit>
+void ReadingHistory::visitRun(const Block& block, std::size_t level, qint64 runStart, qint64 from,
+                              qint64 to, ChartQuantity quantity, SameColumn& sameColumn,
+                              Visit& visit) const {
+    const qint64 length = RunLength[level];
+    const qint64 runEnd = runStart + length;
+    const ChartTurns& turns =
+        block.turns[RunsBefore[level] + std::size_t(runStart % BlockSize / length)];
+    const auto keyOf = [&block](quint32 sinceBaseMs) {
+        return double(block.baseMs + sinceBaseMs) / 1000.0;
+    };
+    if (from <= runStart && runEnd <= to) {
+        if (turns.empty())
+            return;
+        if (turns.usable() && sameColumn(keyOf(turns.firstMs()), keyOf(turns.lastMs()))) {
+            turns.forEachTurn(quantity, [&](quint32 sinceBaseMs, qint32 hundredths) {
+                visit(keyOf(sinceBaseMs), hundredths / 100.0);
+            });
+            return;
+        }
+    }
+    from = std::max(from, runStart);
+    to = std::min(to, runEnd);
+    if (level == 0) {
+        forEachChartPoint(from, to, [&visit, quantity](const ChartPoint& point) {
+            visit(point.key,
+                  quantity == ChartQuantity::Humidity ? point.humidity : point.temperatureC);
+        });
+        return;
+    }
+    const qint64 shorter = RunLength[level - 1];
+    for (qint64 start = from - (from - runStart) % shorter; start < to; start += shorter)
+        visitRun(block, level - 1, start, from, to, quantity, sameColumn, visit);
 }

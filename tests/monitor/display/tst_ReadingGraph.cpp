@@ -127,7 +127,7 @@ private Q_SLOTS:
     void picturesOfEveryReading_data() {
         QTest::addColumn<int>("seconds");
         QTest::addColumn<int>("offChart");
-        QTest::addColumn<double>("from"); // of the readings' span, 0..1
+        QTest::addColumn<double>("from"); // in spans of the readings: 0 their first, 1 their last
         QTest::addColumn<double>("to");
         QTest::addColumn<bool>("antialiased");
         QTest::addColumn<int>("quantity");
@@ -142,6 +142,10 @@ private Q_SLOTS:
                 << 300 << 0 << 0.0 << 1.0 << antialiased << 0;
             QTest::addRow("some taken with the chart off%s", aa)
                 << 86400 << 7 << 0.1 << 0.9 << antialiased << 0;
+            QTest::addRow("hundreds to a column%s", aa)
+                << 86400 << 0 << -3.0 << 4.0 << antialiased << 0;
+            QTest::addRow("thousands to a column%s", aa)
+                << 86400 << 0 << -30.0 << 31.0 << antialiased << 0;
         }
     }
     void picturesOfEveryReading() {

@@ -190,6 +190,17 @@ private Q_SLOTS:
         QCOMPARE(lowest, 10.0);
         QCOMPARE(highest, 30.1);
         QCOMPARE(history.memoLine(6000), QString());
+
+        const std::optional<ChartBlock> bounds = history.chartBounds();
+        QVERIFY(bounds);
+        QCOMPARE(bounds->first, 6000);
+        QCOMPARE(bounds->last, 9998);
+        QCOMPARE(bounds->lowest.temperatureC, 10.0);
+        QCOMPARE(bounds->highest.temperatureC, 10.06);
+        QCOMPARE(bounds->highest.humidity, 30.1);
+        QCOMPARE(bounds->lowest.key, points.first().key);
+        history.clearChart();
+        QVERIFY(!history.chartBounds());
     }
 };
 
