@@ -34,7 +34,9 @@ inline SensorReading ReadingOfSecond(const QDateTime& start, int second) {
     return reading;
 }
 
+// Kept in UTC, which spares each reading a look-up of the local time zone.
 inline void KeepSeconds(ReadingHistory& history, const QDateTime& start, int seconds) {
+    const QDateTime utcStart = start.toUTC();
     for (int second = 0; second < seconds; ++second)
-        history.append(ReadingOfSecond(start, second), true);
+        history.append(ReadingOfSecond(utcStart, second), true);
 }

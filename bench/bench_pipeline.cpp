@@ -1,5 +1,6 @@
 // One report through the main window's data handler, with an empty history
-// and with a week and a month of one reading a second already shown; and the start-up
+// and with a day, a week and a month of one reading a second already shown
+// (a day already fills each pixel column of the chart); and the start-up
 // from the program's entry to "App started".
 //
 // Runs offscreen in a scratch folder of its own so that it never touches the
@@ -37,13 +38,22 @@ void runReports(benchmark::State& state, int daysOfHistory, bool fastDrawing) {
     monitor.form().resize(1000, 700);
     monitor.form().show();
     QCoreApplication::processEvents();
+    const auto report = [&monitor] {
+        monitor.clock.advance(1000);
+        monitor.form().HidCtlDeviceData(nullptr, 0, Report.constData(), quint16(Report.size()));
+        QCoreApplication::processEvents();
+    };
+    // The first reports lay out and paint what the window shows for the
+    // first time.
+    for (int warmUp = 0; warmUp < 3; ++warmUp) {
+        report();
+        monitor.w().GraficoRedraw->drawPending();
+    }
     QElapsedTimer clock;
     qint64 handlerNs = 0, redrawNs = 0;
     for (auto _ : state) {
         clock.start();
-        monitor.clock.advance(1000);
-        monitor.form().HidCtlDeviceData(nullptr, 0, Report.constData(), quint16(Report.size()));
-        QCoreApplication::processEvents();
+        report();
         handlerNs += clock.nsecsElapsed();
         clock.start();
         monitor.w().GraficoRedraw->drawPending();
@@ -70,6 +80,6 @@ void BM_StartUp(benchmark::State& state) {
 
 BENCHMARK(BM_Report)
     ->ArgNames({"days", "fastDrawing"})
-    ->ArgsProduct({{0, 7, 30}, {0, 1}})
+    ->ArgsProduct({{0, 1, 7, 30}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
