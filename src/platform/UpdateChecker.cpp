@@ -53,12 +53,13 @@ void UpdateChecker::limitControlFile(QNetworkReply* reply, qint64 received) {
 
 void UpdateChecker::finishCheck(QNetworkReply* reply) {
     reply->deleteLater();
-    if (controlTooLarge_)
-        return failCheck(QStringLiteral("control file too large"));
-    const QString failure = TransferFailure(*reply);
+    const QByteArray body = reply->readAll();
+    const QString failure = controlTooLarge_ ? QString() : TransferFailure(*reply);
     if (!failure.isEmpty())
         return failCheck(failure);
-    const auto read = UpdateControlFile::read(reply->readAll(), settings_.publicKey);
+    if (controlTooLarge_ || body.size() > MaxControlFileBytes)
+        return failCheck(QStringLiteral("control file too large"));
+    const auto read = UpdateControlFile::read(body, settings_.publicKey);
     if (const QString* reason = std::get_if<QString>(&read))
         return failCheck(*reason);
     judge(std::get<UpdateOffer>(read));

@@ -1,0 +1,479 @@
+#include "platform/ProgramVersion.h"
+#include "platform/UpdateChecker.h"
+
+#include "FakeClock.h"
+#include "LocalHttpServer.h"
+
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sodium.h>
+
+namespace {
+
+struct KeyPair {
+    QByteArray publicKey = {};
+    QByteArray secretKey = {};
+};
+
+unsigned char* bytes(QByteArray& data) {
+    return reinterpret_cast<unsigned char*>(data.data());
+}
+
+const unsigned char* bytes(const QByteArray& data) {
+    return reinterpret_cast<const unsigned char*>(data.constData());
+}
+
+KeyPair NewKeyPair() {
+    KeyPair pair{QByteArray(crypto_sign_PUBLICKEYBYTES, 0),
+                 QByteArray(crypto_sign_SECRETKEYBYTES, 0)};
+    crypto_sign_keypair(bytes(pair.publicKey), bytes(pair.secretKey));
+    return pair;
+}
+
+QByteArray Signature(const QByteArray& payload, const KeyPair& key) {
+    QByteArray signature(crypto_sign_BYTES, 0);
+    crypto_sign_detached(bytes(signature), nullptr, bytes(payload), quint64(payload.size()),
+                         bytes(key.secretKey));
+    return signature;
+}
+
+QByteArray Envelope(const QByteArray& payload, const QByteArray& signature) {
+    const QJsonObject outer{{"control", QString::fromLatin1(payload.toBase64())},
+                            {"signature", QString::fromLatin1(signature.toBase64())}};
+    return QJsonDocument(outer).toJson();
+}
+
+QByteArray Payload(const QJsonValue& version, const QString& url, const QByteArray& file) {
+    const QByteArray sha256 = QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex();
+    const QJsonObject payload{{"version", version},
+                              {"url", url},
+                              {"sha256", QString::fromLatin1(sha256)},
+                              {"notes", QStringLiteral("Faster chart, fixed the tray icon")}};
+    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
+}
+
+QStringList FilesUnder(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+} // namespace
+
+class tst_UpdateChecker : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void versionsCompareAsNumbers_data();
+    void versionsCompareAsNumbers();
+    void malformedVersionsAreRejected_data();
+    void malformedVersionsAreRejected();
+
+    void checkReportsOneOutcome_data();
+    void checkReportsOneOutcome();
+
+    void downloadSavesTheVerifiedFile();
+    void failedDownloadLeavesNoFile_data();
+    void failedDownloadLeavesNoFile();
+    void savedNameStaysInTheFolder_data();
+    void savedNameStaysInTheFolder();
+
+    void logHasOneStampedLinePerStep();
+    void unwritableLogDoesNotStopTheUpdate();
+
+private:
+    QString url(const QString& path) const { return server_.baseUrl() + path; }
+    QString folder() const { return dir_->filePath(QStringLiteral("data/Norvane/Ventaro")); }
+    QString log() const { return dir_->filePath(QStringLiteral("update.log")); }
+    UpdateChecker::Settings settings(const QString& controlUrl) const;
+    // Serves a control file signed by the maker that offers the file at `path`.
+    void publish(const QJsonValue& version, const QString& path, const QByteArray& file);
+    void expectNewer(UpdateChecker& checker);
+
+    LocalHttpServer server_;
+    QNetworkAccessManager network_;
+    KeyPair maker_;
+    FakeClock clock_;
+    quint16 closedPort_ = 0;
+    QByteArray file_;
+    std::optional<QTemporaryDir> dir_;
+    LocalHttpServer::Response control_;
+};
+
+void tst_UpdateChecker::initTestCase() {
+    QVERIFY(sodium_init() >= 0);
+    maker_ = NewKeyPair();
+    file_.resize(256 * 1024);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(file_.data()), file_.size() / 4);
+
+    QVERIFY(server_.listen());
+    server_.setHandler([this](const LocalHttpServer::Request& request) {
+        if (request.path == "/control.json")
+            return control_;
+        if (request.path == "/moved")
+            return LocalHttpServer::Response{
+                302, "Found", "text/plain", {}, {{"Location", url("control.json").toUtf8()}}};
+        if (request.path.startsWith("/missing"))
+            return LocalHttpServer::Response{404, "Not Found", "text/plain", {}, {}};
+        return LocalHttpServer::Response{200, "OK", "application/octet-stream", file_, {}};
+    });
+
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    closedPort_ = closed.serverPort();
+}
+
+void tst_UpdateChecker::init() {
+    dir_.emplace();
+    QVERIFY(dir_->isValid());
+    publish(QStringLiteral("1.10"), QStringLiteral("files/ventaro-1.10.bin"), file_);
+}
+
+UpdateChecker::Settings tst_UpdateChecker::settings(const QString& controlUrl) const {
+    UpdateChecker::Settings settings;
+    settings.controlUrl = QUrl(controlUrl);
+    settings.publicKey = maker_.publicKey;
+    settings.running = *ProgramVersion::parse(u"1.9");
+    settings.downloadFolder = folder();
+    settings.logPath = log();
+    settings.clock = &clock_;
+    return settings;
+}
+
+void tst_UpdateChecker::publish(const QJsonValue& version, const QString& path,
+                                const QByteArray& file) {
+    const QByteArray payload = Payload(version, url(path), file);
+    control_ = {200, "OK", "application/json", Envelope(payload, Signature(payload, maker_)), {}};
+}
+
+void tst_UpdateChecker::expectNewer(UpdateChecker& checker) {
+    QSignalSpy newer(&checker, &UpdateChecker::updateAvailable);
+    QSignalSpy failed(&checker, &UpdateChecker::checkFailed);
+    QVERIFY(checker.check());
+    QTRY_COMPARE(newer.size() + failed.size(), 1);
+    QCOMPARE(newer.size(), 1);
+}
+
+void tst_UpdateChecker::versionsCompareAsNumbers_data() {
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<int>("order");
+
+    QTest::newRow("1.9 < 1.10") << "1.9"
+                                << "1.10" << -1;
+    QTest::newRow("missing parts are 0") << "1"
+                                         << "1.0.0.0" << 0;
+    QTest::newRow("last part counts") << "1"
+                                      << "1.0.0.1" << -1;
+    QTest::newRow("first part outweighs") << "2"
+                                          << "1.99.99.99" << 1;
+    QTest::newRow("leading zeros") << "1.02"
+                                   << "1.2" << 0;
+    QTest::newRow("largest part") << "4294967295"
+                                  << "4294967294" << 1;
+}
+
+void tst_UpdateChecker::versionsCompareAsNumbers() {
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(int, order);
+
+    const auto a = ProgramVersion::parse(left);
+    const auto b = ProgramVersion::parse(right);
+    QVERIFY(a && b);
+    QCOMPARE((*a <=> *b) < 0, order < 0);
+    QCOMPARE((*a <=> *b) == 0, order == 0);
+    QCOMPARE((*a <=> *b) > 0, order > 0);
+}
+
+void tst_UpdateChecker::malformedVersionsAreRejected_data() {
+    QTest::addColumn<QString>("text");
+
+    for (const char* text : {"", ".", "1.", ".1", "1..2", "1.2.3.4.5", "-1", "+1", " 1", "1 ",
+                             "1.a", "1e3", "0x10", "4294967296"})
+        QTest::newRow(text) << QString::fromLatin1(text);
+    QTest::newRow("non-ASCII digit") << QStringLiteral("1.\u0663");
+}
+
+void tst_UpdateChecker::malformedVersionsAreRejected() {
+    QFETCH(QString, text);
+    QVERIFY(!ProgramVersion::parse(text));
+}
+
+void tst_UpdateChecker::checkReportsOneOutcome_data() {
+    QTest::addColumn<QString>("controlUrl");
+    QTest::addColumn<QByteArray>("body"); // null: the maker's control file from init()
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("detail"); // the version offered, or how the reason begins
+
+    const QString control = url(QStringLiteral("control.json"));
+    const QString fileUrl = url(QStringLiteral("files/ventaro.bin"));
+    const auto signedBy = [](const QByteArray& payload, const KeyPair& key) {
+        return Envelope(payload, Signature(payload, key));
+    };
+    const auto offering = [&](const QJsonValue& version, const QString& downloadUrl) {
+        return signedBy(Payload(version, downloadUrl, file_), maker_);
+    };
+
+    QTest::newRow("newer") << control << QByteArray() << 200 << "newer"
+                           << "1.10.0.0";
+    QTest::newRow("newer, behind a redirect")
+        << url(QStringLiteral("moved")) << QByteArray() << 200 << "newer"
+        << "1.10.0.0";
+    QTest::newRow("same, written shorter")
+        << control << offering("1.9.0", fileUrl) << 200 << "current"
+        << "1.9.0.0";
+    QTest::newRow("older") << control << offering("1.8.99", fileUrl) << 200 << "current"
+                           << "1.8.99.0";
+
+    const QByteArray payload = Payload("1.10", fileUrl, file_);
+    QByteArray altered = payload;
+    altered.replace("1.10", "9.10");
+    QTest::newRow("malformed JSON")
+        << control << signedBy(payload, maker_).chopped(3) << 200 << "failed"
+        << "malformed control file";
+    QTest::newRow("control not base64")
+        << control << QByteArray(R"({"control": "@@@", "signature": "AAAA"})") << 200 << "failed"
+        << "malformed control file";
+    QTest::newRow("no signature")
+        << control
+        << QJsonDocument(QJsonObject{{"control", QString::fromLatin1(payload.toBase64())}}).toJson()
+        << 200 << "failed"
+        << "malformed control file";
+    QTest::newRow("signed payload not JSON")
+        << control << signedBy("version=1.10", maker_) << 200 << "failed"
+        << "malformed control file";
+    QTest::newRow("payload altered after signing")
+        << control << Envelope(altered, Signature(payload, maker_)) << 200 << "failed"
+        << "bad signature";
+    QTest::newRow("signed with another key")
+        << control << signedBy(payload, NewKeyPair()) << 200 << "failed"
+        << "bad signature";
+    QTest::newRow("signature cut short")
+        << control << Envelope(payload, Signature(payload, maker_).chopped(1)) << 200 << "failed"
+        << "bad signature";
+
+    QTest::newRow("version with a letter") << control << offering("1.x", fileUrl) << 200 << "failed"
+                                           << "bad version";
+    QTest::newRow("version of five parts")
+        << control << offering("1.2.3.4.5", fileUrl) << 200 << "failed"
+        << "bad version";
+    QTest::newRow("version as a JSON number") << control << offering(2, fileUrl) << 200 << "failed"
+                                              << "bad version";
+    QTest::newRow("ftp download") << control << offering("2", "ftp://127.0.0.1/ventaro.bin") << 200
+                                  << "failed"
+                                  << "bad download url";
+    QTest::newRow("local file download")
+        << control << offering("2", "file:///etc/passwd") << 200 << "failed"
+        << "bad download url";
+    QTest::newRow("download without host")
+        << control << offering("2", "https:///ventaro.bin") << 200 << "failed"
+        << "bad download url";
+
+    QTest::newRow("HTTP 404") << control << QByteArray("no such file") << 404 << "failed"
+                              << "HTTP error 404";
+    QTest::newRow("unreachable")
+        << QStringLiteral("http://127.0.0.1:%1/control.json").arg(closedPort_) << QByteArray()
+        << 200 << "failed"
+        << "unreachable";
+    QTest::newRow("endless control file")
+        << control << QByteArray(1024 * 1024, ' ') << 200 << "failed"
+        << "control file too large";
+    QTest::newRow("control file not on the web")
+        << "file:///etc/hostname" << QByteArray() << 200 << "failed"
+        << "bad control file url";
+}
+
+void tst_UpdateChecker::checkReportsOneOutcome() {
+    QFETCH(QString, controlUrl);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, outcome);
+    QFETCH(QString, detail);
+
+    if (!body.isNull())
+        control_ = {status, "Whatever", "application/json", body, {}};
+    UpdateChecker checker(settings(controlUrl), &network_);
+    QSignalSpy newer(&checker, &UpdateChecker::updateAvailable);
+    QSignalSpy current(&checker, &UpdateChecker::upToDate);
+    QSignalSpy failed(&checker, &UpdateChecker::checkFailed);
+    const auto outcomes = [&] { return newer.size() + current.size() + failed.size(); };
+
+    // Twice, so that every way out leaves the checker ready for the next.
+    for (int round = 1; round <= 2; ++round) {
+        QVERIFY(checker.check());
+        QVERIFY(!checker.check());
+        QCOMPARE(outcomes(), round - 1);
+        QTRY_COMPARE(outcomes(), round);
+    }
+    if (outcome == u"newer") {
+        QCOMPARE(newer.size(), 2);
+        QCOMPARE(newer.last().at(0).toString(), detail);
+        QCOMPARE(newer.last().at(1).toUrl(), QUrl(url(QStringLiteral("files/ventaro-1.10.bin"))));
+        QCOMPARE(newer.last().at(2).toString(),
+                 QStringLiteral("Faster chart, fixed the tray icon"));
+    } else if (outcome == u"current") {
+        QCOMPARE(current.size(), 2);
+        QCOMPARE(current.last().at(0).toString(), detail);
+        QVERIFY(!checker.download());
+    } else {
+        QCOMPARE(failed.size(), 2);
+        const QString reason = failed.last().at(0).toString();
+        QVERIFY2(reason.startsWith(detail), qPrintable(reason));
+        QVERIFY(!checker.download());
+    }
+}
+
+void tst_UpdateChecker::downloadSavesTheVerifiedFile() {
+    UpdateChecker checker(settings(url(QStringLiteral("control.json"))), &network_);
+    QSignalSpy progress(&checker, &UpdateChecker::downloadProgress);
+    QSignalSpy done(&checker, &UpdateChecker::downloaded);
+    QSignalSpy failed(&checker, &UpdateChecker::downloadFailed);
+    QVERIFY(!checker.download());
+    expectNewer(checker);
+
+    QVERIFY(checker.download());
+    QVERIFY(!checker.download());
+    QTRY_COMPARE(done.size() + failed.size(), 1);
+    QCOMPARE(failed.size(), 0);
+
+    const QString path = QDir(folder()).filePath(QStringLiteral("ventaro-1.10.bin"));
+    QCOMPARE(done.first().at(0).toString(), path);
+    QCOMPARE(FilesUnder(dir_->path()), QStringList({path, log()}));
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), file_);
+    QVERIFY(!(saved.permissions() & (QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther)));
+    QCOMPARE(progress.last().at(0).toLongLong(), file_.size());
+    QCOMPARE(progress.last().at(1).toLongLong(), file_.size());
+}
+
+void tst_UpdateChecker::failedDownloadLeavesNoFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("promised"); // what the control file's SHA-256 is of
+    QTest::addColumn<bool>("folderBlocked");
+    QTest::addColumn<QString>("reason");
+
+    QByteArray other = file_;
+    other[other.size() / 2] = char(other[other.size() / 2] ^ 1);
+    QTest::newRow("checksum mismatch")
+        << "files/ventaro.bin" << other << false << "checksum mismatch";
+    QTest::newRow("HTTP 404") << "missing/ventaro.bin" << file_ << false << "HTTP error 404";
+    QTest::newRow("folder cannot be made")
+        << "files/ventaro.bin" << file_ << true << "cannot write";
+}
+
+void tst_UpdateChecker::failedDownloadLeavesNoFile() {
+    QFETCH(QString, path);
+    QFETCH(QByteArray, promised);
+    QFETCH(bool, folderBlocked);
+    QFETCH(QString, reason);
+
+    publish(QStringLiteral("2"), path, promised);
+    const QString blocker = dir_->filePath(QStringLiteral("data"));
+    if (folderBlocked)
+        QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
+    UpdateChecker checker(settings(url(QStringLiteral("control.json"))), &network_);
+    QSignalSpy done(&checker, &UpdateChecker::downloaded);
+    QSignalSpy failed(&checker, &UpdateChecker::downloadFailed);
+    expectNewer(checker);
+
+    QVERIFY(checker.download());
+    QTRY_COMPARE(done.size() + failed.size(), 1);
+    QCOMPARE(failed.size(), 1);
+    const QString given = failed.first().at(0).toString();
+    QVERIFY2(given.startsWith(reason), qPrintable(given));
+    const QStringList expected = folderBlocked ? QStringList{blocker, log()} : QStringList{log()};
+    QCOMPARE(FilesUnder(dir_->path()), expected);
+    QVERIFY(checker.download());
+}
+
+void tst_UpdateChecker::savedNameStaysInTheFolder_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("savedAs");
+
+    QTest::newRow("encoded slashes") << "files/..%2F..%2Fescape.bin"
+                                     << "escape.bin";
+    QTest::newRow("encoded backslashes") << "files/..%5C..%5Cescape.bin"
+                                         << "escape.bin";
+    QTest::newRow("encoded dot dot") << "files/%2E%2E"
+                                     << "ventaro-update";
+    QTest::newRow("no last segment") << "files/"
+                                     << "ventaro-update";
+}
+
+void tst_UpdateChecker::savedNameStaysInTheFolder() {
+    QFETCH(QString, path);
+    QFETCH(QString, savedAs);
+
+    publish(QStringLiteral("2"), path, file_);
+    UpdateChecker checker(settings(url(QStringLiteral("control.json"))), &network_);
+    QSignalSpy done(&checker, &UpdateChecker::downloaded);
+    QSignalSpy failed(&checker, &UpdateChecker::downloadFailed);
+    expectNewer(checker);
+
+    QVERIFY(checker.download());
+    QTRY_COMPARE(done.size() + failed.size(), 1);
+    const QString saved = QDir(folder()).filePath(savedAs);
+    QCOMPARE(done.first().at(0).toString(), saved);
+    QCOMPARE(FilesUnder(dir_->path()), QStringList({saved, log()}));
+}
+
+void tst_UpdateChecker::logHasOneStampedLinePerStep() {
+    // A password or a token in the address must not reach the log.
+    QUrl control(url(QStringLiteral("control.json?token=hush-token")));
+    control.setUserInfo(QStringLiteral("maker:hush-password"));
+    UpdateChecker checker(settings(control.toString()), &network_);
+    QSignalSpy done(&checker, &UpdateChecker::downloaded);
+    expectNewer(checker);
+    QVERIFY(checker.download());
+    QTRY_COMPARE(done.size(), 1);
+    clock_.advance(1000);
+    control_.status = 404;
+    QSignalSpy failed(&checker, &UpdateChecker::checkFailed);
+    QVERIFY(checker.check());
+    QTRY_COMPARE(failed.size(), 1);
+
+    QFile file(log());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QString saved = QDir(folder()).filePath(QStringLiteral("ventaro-1.10.bin"));
+    const QStringList expected{
+        "14/03/26 13:48:20 Checking for updates at " + url("control.json"),
+        "14/03/26 13:48:20 Newer version 1.10.0.0 offered at " + url("files/ventaro-1.10.bin") +
+            ", 1.9.0.0 running",
+        "14/03/26 13:48:20 Downloading " + url("files/ventaro-1.10.bin") + " to " + saved,
+        "14/03/26 13:48:20 Downloaded " + saved + ", its SHA-256 as offered",
+        "14/03/26 13:48:21 Checking for updates at " + url("control.json"),
+        "14/03/26 13:48:21 Check failed: HTTP error 404",
+    };
+    QCOMPARE(text, expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+void tst_UpdateChecker::unwritableLogDoesNotStopTheUpdate() {
+    UpdateChecker::Settings setup = settings(url(QStringLiteral("control.json")));
+    setup.logPath = dir_->path(); // a folder cannot be appended to
+    UpdateChecker checker(setup, &network_);
+    QSignalSpy done(&checker, &UpdateChecker::downloaded);
+    expectNewer(checker);
+    QVERIFY(checker.download());
+    QTRY_COMPARE(done.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_UpdateChecker)
+#include "tst_UpdateChecker.moc"
