@@ -28,7 +28,15 @@ UpdateDownload::UpdateDownload(UpdateOffer offer, const QString& folder, QObject
     , folder_(folder)
     , path_(QDir(folder).filePath(DownloadFileName(offer_.url))) {}
 
-UpdateDownload::~UpdateDownload() = default;
+// A download given up, as when the program ends, stops the transfer, and its
+// file goes with it.
+UpdateDownload::~UpdateDownload() {
+    if (!reply_)
+        return;
+    reply_->disconnect(this);
+    reply_->abort();
+    reply_->deleteLater();
+}
 
 void UpdateDownload::start(QNetworkAccessManager& network,
                            std::chrono::milliseconds transferTimeout) {

@@ -89,6 +89,7 @@ private slots:
     void downloadSavesTheVerifiedFile();
     void failedDownloadLeavesNoFile_data();
     void failedDownloadLeavesNoFile();
+    void abandonedDownloadLeavesNoFile();
     void savedNameStaysInTheFolder_data();
     void savedNameStaysInTheFolder();
 
@@ -121,12 +122,15 @@ void tst_UpdateChecker::initTestCase() {
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(file_.data()), file_.size() / 4);
 
     QVERIFY(server_.listen());
-    server_.setHandler([this](const LocalHttpServer::Request& request) {
+    server_.setHandler([this](const LocalHttpServer::Request& request)
+                           -> std::optional<LocalHttpServer::Response> {
         if (request.path == "/control.json")
             return control_;
         if (request.path == "/moved")
             return LocalHttpServer::Response{
                 302, "Found", "text/plain", {}, {{"Location", url("control.json").toUtf8()}}};
+        if (request.path.startsWith("/held"))
+            return std::nullopt;
         if (request.path.startsWith("/missing"))
             return LocalHttpServer::Response{404, "Not Found", "text/plain", {}, {}};
         return LocalHttpServer::Response{200, "OK", "application/octet-stream", file_, {}};
@@ -401,6 +405,17 @@ void tst_UpdateChecker::failedDownloadLeavesNoFile() {
     const QStringList expected = folderBlocked ? QStringList{blocker, log()} : QStringList{log()};
     QCOMPARE(FilesUnder(dir_->path()), expected);
     QVERIFY(checker.download());
+}
+
+void tst_UpdateChecker::abandonedDownloadLeavesNoFile() {
+    publish(QStringLiteral("2"), QStringLiteral("held/ventaro.bin"), file_);
+    auto checker =
+        std::make_unique<UpdateChecker>(settings(url(QStringLiteral("control.json"))), &network_);
+    expectNewer(*checker);
+    QVERIFY(checker->download());
+    QTRY_VERIFY(server_.requests().last().path == "/held/ventaro.bin");
+    checker.reset();
+    QCOMPARE(FilesUnder(dir_->path()), QStringList{log()});
 }
 
 void tst_UpdateChecker::savedNameStaysInTheFolder_data() {
