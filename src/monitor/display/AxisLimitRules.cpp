@@ -40,3 +40,9 @@ LimitTexts LimitsAfterEdit(LimitTexts texts, EditedLimit edited, double cap) {
 bool MaximumFirst(double newMinimum, double currentMaximum) {
     return newMinimum > currentMaximum;
 }
+
+AxisWindow WithMargin(const AxisWindow& data) {
+    const double span = data.maximum - data.minimum;
+    const double margin = span > 0 ? span / 20 : 1;
+    return {data.minimum - margin, data.maximum + margin};
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TimeWindow.h"
+
 #include <QString>
 
 #include <optional>
@@ -39,3 +41,8 @@ LimitTexts LimitsAfterEdit(LimitTexts texts, EditedLimit edited, double cap);
 // minimum above its maximum: when the new minimum lies above the current
 // maximum, the maximum goes first.
 bool MaximumFirst(double newMinimum, double currentMaximum);
+
+// The automatic vertical axis around the data's lowest and highest values:
+// a twentieth of their span above and below, and one unit either side of a
+// flat series, so that no line ever runs along the frame.
+AxisWindow WithMargin(const AxisWindow& data);

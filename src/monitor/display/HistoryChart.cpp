@@ -26,7 +26,25 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
+
+// The values of the series shown on `axis`, none when they have none.
+std::optional<QCPRange> ShownValues(const QCPAxis& axis) {
+    std::optional<QCPRange> values;
+    for (QCPAbstractPlottable* series : axis.plottables()) {
+        bool found = false;
+        const QCPRange range = series->realVisibility() ? series->getValueRange(found) : QCPRange();
+        if (!found)
+            continue;
+        values = values ? QCPRange(std::min(values->lower, range.lower),
+                                   std::max(values->upper, range.upper))
+                        : range;
+    }
+    return values;
+}
 
 constexpr char TitleProperty[] = "title";
 constexpr char FileTypeProperty[] = "fileType";
@@ -364,8 +382,10 @@ void HistoryChart::scaleAutomaticAxes() {
     const QScopedValueRollback<bool> applying(applyingLimits_, true);
     if (w_.AsseOrizAutomatico->isChecked() && !xHeld_)
         w_.Grafico->xAxis->rescale(true);
-    if (w_.AsseVertAutomatico->isChecked() && !yHeld_)
-        w_.Grafico->yAxis->rescale(true);
+    if (w_.AsseVertAutomatico->isChecked() && !yHeld_) {
+        if (const auto shown = ShownValues(*w_.Grafico->yAxis))
+            setAxisRange(w_.Grafico->yAxis, WithMargin({shown->lower, shown->upper}));
+    }
 }
 
 void HistoryChart::setAxisRange(QCPAxis* axis, const AxisWindow& window) {

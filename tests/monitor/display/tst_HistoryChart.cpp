@@ -124,6 +124,7 @@ private Q_SLOTS:
     void horizontalEditRulesFollowTheMode();
     void axisTogglesGateTheirControls();
     void automaticAxesFollowTheShownDataUntilDragged();
+    void aFlatSeriesStaysOffTheFrame();
     void settingsReadAppliesTheChartValues();
     void titleFollowsTogglesAndLanguage_data();
     void titleFollowsTogglesAndLanguage();
@@ -350,13 +351,14 @@ void HistoryChartTest::automaticAxesFollowTheShownDataUntilDragged() {
     for (int i = 0; i <= 100; ++i)
         w.History->append(ReadingAt(t0 + i, 20 + i / 10.0, 40 + i / 5.0), true);
     w.Grafico->replot();
+    // The values' span and a twentieth of it either side.
     QCOMPARE(rangeOf(w.Grafico->xAxis), QCPRange(t0, t0 + 100));
-    QCOMPARE(rangeOf(w.Grafico->yAxis), QCPRange(20, 60));
+    QCOMPARE(rangeOf(w.Grafico->yAxis), QCPRange(18, 62));
 
     // A hidden series no longer counts.
     w.chkRH->click();
     w.Grafico->replot();
-    QCOMPARE(rangeOf(w.Grafico->yAxis), QCPRange(20, 30));
+    QCOMPARE(rangeOf(w.Grafico->yAxis), QCPRange(19.5, 30.5));
 
     // Where the user drags an automatic axis, it stays.
     w.Grafico->yAxis->setRange(0, 10);
@@ -369,7 +371,18 @@ void HistoryChartTest::automaticAxesFollowTheShownDataUntilDragged() {
     w.AsseVertAutomatico->click();
     w.AsseVertAutomatico->click();
     w.Grafico->replot();
-    QCOMPARE(rangeOf(w.Grafico->yAxis), QCPRange(20, 80));
+    QCOMPARE(rangeOf(w.Grafico->yAxis), QCPRange(17, 83));
+}
+
+// A series that never moves lies one unit inside the frame, not on it.
+void HistoryChartTest::aFlatSeriesStaysOffTheFrame() {
+    const DisplayWidgets& w = c_->w;
+    const double t0 = ChartKey(c_->clock.now());
+    w.chkRH->click();
+    for (int i = 0; i < 10; ++i)
+        w.History->append(ReadingAt(t0 + i, 21.5, 40), true);
+    w.Grafico->replot();
+    QCOMPARE(rangeOf(w.Grafico->yAxis), QCPRange(20.5, 22.5));
 }
 
 void HistoryChartTest::settingsReadAppliesTheChartValues() {
