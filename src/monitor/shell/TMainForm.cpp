@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "HelpActions.h"
+#include "about/TAboutForm.h"
 #include "common/lang/GestioneLingua.h"
 #include "common/lang/Languages.h"
 #include "common/lang/SiLang.h"
@@ -116,6 +117,10 @@ void TMainForm::wireControls() {
                                 [this] { return tray_->anySwitchOn(); });
     connect(exitDialog_, &TEsciForm::minimiseRequested, tray_,
             &TrayPresence::NascondiFinestra1Click);
+    aboutBox_ = new TAboutForm(*platform_.shell, *platform_.prompts, lingua_, this);
+    aboutBox_->FormCreate();
+    connect(w_.AdvBtnInfo, &QAbstractButton::clicked, this, &TMainForm::Informazioni1Click);
+    w_.AdvBtnInfo->setEnabled(true);
     connect(w_.ExitBtn, &QAbstractButton::clicked, this, &TMainForm::ExitBtnClick);
     connect(w_.Esci1, &QAction::triggered, this, &TMainForm::ExitBtnClick);
     connect(w_.cmdLingua, &QComboBox::currentIndexChanged, this, &TMainForm::cmdLinguaChange);
@@ -205,6 +210,10 @@ void TMainForm::handleReading(const SensorReading& reading) {
 
 void TMainForm::Informazioni2Click() {
     deviceDialog_->exec();
+}
+
+void TMainForm::Informazioni1Click() {
+    aboutBox_->exec();
 }
 
 bool TMainForm::TextTrayTempStartup() {

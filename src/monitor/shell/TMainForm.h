@@ -27,6 +27,7 @@ class SensorCommand;
 class SettingsStore;
 class SiLang;
 class TDispInfoForm;
+class TAboutForm;
 class TEsciForm;
 class TrayPresence;
 class UnitSwitch;
@@ -69,6 +70,7 @@ public:
     MonitorMetrics& metrics() { return *metrics_; }
     TDispInfoForm& deviceDialog() { return *deviceDialog_; }
     TEsciForm& exitDialog() { return *exitDialog_; }
+    TAboutForm& aboutBox() { return *aboutBox_; }
     bool startsVisible() const { return startsVisible_; }
 
 Q_SIGNALS:
@@ -97,6 +99,7 @@ private:
     void cmdLinguaChange(int index);
     void ChkAutoUpdateClick();
     void Informazioni2Click();
+    void Informazioni1Click();
     void AdvBtnServizioClick();
 
     Platform platform_;
@@ -122,6 +125,7 @@ private:
     AlarmLink* alarms_;
     CloudLink* cloud_;
     TEsciForm* exitDialog_;
+    TAboutForm* aboutBox_;
     TDispInfoForm* deviceDialog_;
     bool startsVisible_ = true;
     bool ending_ = false;
