@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Builds the Debian package in build/ (or $VENTARO_BUILD_DIR), checks its
+# desktop entry and AppStream metadata, and lists what it installs.
+# --install-check (CI) then installs it with apt, checks the installed layout
+# and removes it again; it needs root or passwordless sudo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+install_check=no
+case "${1:-}" in
+  --install-check) install_check=yes ;;
+  "") ;;
+  *) echo "usage: $0 [--install-check]" >&2; exit 2 ;;
+esac
+
+scripts/install-deps.sh dpkg-dev file desktop-file-utils appstream
+scripts/build.sh
+build_dir=${VENTARO_BUILD_DIR:-build}
+
+# One package in the folder, so that ventaro_*.deb names this build's.
+rm -f "$build_dir"/ventaro_*.deb
+(cd "$build_dir" && cpack -G DEB)
+debs=("$build_dir"/ventaro_*.deb)
+deb=$(realpath "${debs[0]}")
+desktop_entries=(packaging/desktop/*.desktop)
+app_id=$(basename "${desktop_entries[0]}" .desktop)
+
+# Checked as shipped, since the metadata is configured by the build.
+staged=$(mktemp -d)
+trap 'rm -rf "$staged"' EXIT
+dpkg-deb -x "$deb" "$staged"
+desktop-file-validate "$staged/usr/share/applications/$app_id.desktop"
+# --no-net: the maker's web site need not answer from the build machine.
+appstreamcli validate-tree --no-net "$staged"
+echo "$deb:"
+dpkg-deb -c "$deb"
+
+[ "$install_check" = yes ] || exit 0
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! sudo -n true 2>/dev/null; then
+    echo "install check: skipped, it needs root or passwordless sudo"
+    exit 0
+  fi
+  sudo_cmd=(sudo -n)
+fi
+case "$(dpkg-query -W -f='${db:Status-Abbrev}' ventaro 2>/dev/null)" in
+  "" | un*) ;;
+  *) echo "install check: skipped, this machine has a ventaro package of its own"; exit 0 ;;
+esac
+
+# Whatever happens, the machine is left without the package, as found.
+remove_package() {
+  "${sudo_cmd[@]}" apt-get remove -y -q ventaro
+  # postrm keeps dpkg's record until a purge; nothing else is left to purge.
+  "${sudo_cmd[@]}" dpkg --purge ventaro
+}
+trap 'rm -rf "$staged"; remove_package' EXIT
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "$deb"
+
+failures=0
+fail() { echo "install check: $*" >&2; failures=$((failures + 1)); }
+
+installed=$(dpkg -L ventaro)
+for f in /usr/bin/ventaro /usr/lib/ventaro/Ventaro /usr/lib/ventaro/service/Ventaro_Service \
+  "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml" \
+  /usr/share/icons/hicolor/scalable/apps/ventaro.svg /usr/lib/udev/rules.d/70-ventaro-pellago.rules \
+  /usr/share/doc/ventaro/README.md /usr/share/doc/ventaro/copyright; do
+  grep -qxF "$f" <<<"$installed" || fail "the package does not list $f"
+  [ -e "$f" ] || fail "$f is missing"
+done
+# The monitor finds the service manager beside itself, through the link too.
+[ "$(readlink -f /usr/bin/ventaro)" = /usr/lib/ventaro/Ventaro ] ||
+  fail "/usr/bin/ventaro does not lead to /usr/lib/ventaro/Ventaro"
+for program in /usr/bin/ventaro /usr/lib/ventaro/service/Ventaro_Service; do
+  [ -x "$program" ] || fail "$program is not executable"
+  missing=$(ldd "$program" | grep 'not found' || true)
+  [ -z "$missing" ] || fail "$program lacks libraries: $missing"
+done
+
+[ "$failures" -eq 0 ] || exit 1
+echo "install check: the package installs its programs, desktop entry, metadata, icon, udev rule and documents"
