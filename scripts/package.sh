@@ -50,14 +50,22 @@ case "$(dpkg-query -W -f='${db:Status-Abbrev}' ventaro 2>/dev/null)" in
   *) echo "install check: skipped, this machine has a ventaro package of its own"; exit 0 ;;
 esac
 
-# Whatever happens, the machine is left without the package, as found.
+installed_packages() {
+  dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' | awk '$1 == "ii" { print $2 }' | sort
+}
+found=$(installed_packages)
+# Whatever happens, the machine is left as found: without the package, and
+# without what apt brought in for it.
 remove_package() {
   "${sudo_cmd[@]}" apt-get remove -y -q ventaro
   # postrm keeps dpkg's record until a purge; nothing else is left to purge.
   "${sudo_cmd[@]}" dpkg --purge ventaro
+  local brought
+  brought=$(comm -13 <(echo "$found") <(installed_packages))
+  [ -z "$brought" ] || DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get purge -y -q $brought
 }
 trap 'rm -rf "$staged"; remove_package' EXIT
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "$deb"
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "$deb"
 
 failures=0
 fail() { echo "install check: $*" >&2; failures=$((failures + 1)); }
