@@ -3,6 +3,7 @@
 
 #include "FakeClock.h"
 #include "LocalHttpServer.h"
+#include "SignedUpdate.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -17,48 +18,6 @@
 #include <sodium.h>
 
 namespace {
-
-struct KeyPair {
-    QByteArray publicKey = {};
-    QByteArray secretKey = {};
-};
-
-unsigned char* bytes(QByteArray& data) {
-    return reinterpret_cast<unsigned char*>(data.data());
-}
-
-const unsigned char* bytes(const QByteArray& data) {
-    return reinterpret_cast<const unsigned char*>(data.constData());
-}
-
-KeyPair NewKeyPair() {
-    KeyPair pair{QByteArray(crypto_sign_PUBLICKEYBYTES, 0),
-                 QByteArray(crypto_sign_SECRETKEYBYTES, 0)};
-    crypto_sign_keypair(bytes(pair.publicKey), bytes(pair.secretKey));
-    return pair;
-}
-
-QByteArray Signature(const QByteArray& payload, const KeyPair& key) {
-    QByteArray signature(crypto_sign_BYTES, 0);
-    crypto_sign_detached(bytes(signature), nullptr, bytes(payload), quint64(payload.size()),
-                         bytes(key.secretKey));
-    return signature;
-}
-
-QByteArray Envelope(const QByteArray& payload, const QByteArray& signature) {
-    const QJsonObject outer{{"control", QString::fromLatin1(payload.toBase64())},
-                            {"signature", QString::fromLatin1(signature.toBase64())}};
-    return QJsonDocument(outer).toJson();
-}
-
-QByteArray Payload(const QJsonValue& version, const QString& url, const QByteArray& file) {
-    const QByteArray sha256 = QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex();
-    const QJsonObject payload{{"version", version},
-                              {"url", url},
-                              {"sha256", QString::fromLatin1(sha256)},
-                              {"notes", QStringLiteral("Faster chart, fixed the tray icon")}};
-    return QJsonDocument(payload).toJson(QJsonDocument::Compact);
-}
 
 QStringList FilesUnder(const QString& folder) {
     QStringList files;
