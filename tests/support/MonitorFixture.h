@@ -2,7 +2,8 @@
 
 // A monitor started the way the program starts it, with stand-ins only for
 // what must not leave a test: the clock, the prompts (unless real ones are
-// given) and the desktop shell.
+// given) and the desktop shell. Its checks for updates go to a closed port of
+// loopback unless the settings name another address.
 // Its HID devices are those of the backend given, none without one. For
 // tests that link the windows.
 
@@ -28,13 +29,22 @@ public:
                             HidBackend* hid = nullptr, Prompts* shownPrompts = nullptr)
         : app(Platform{&clock, hid, shownPrompts ? shownPrompts : &prompts, &shell, &notifications,
                        &power},
-              settingsFile) {}
+              withUpdatesOnLoopback(settingsFile)) {}
     explicit MonitorFixture(HidBackend* hid)
         : MonitorFixture(DataFolders::settingsFile(), hid) {}
 
     bool start() { return app.start(); }
     TMainForm& form() { return app.mainForm(); }
     const MainWidgets& w() { return app.mainForm().widgets(); }
+
+    // Port 9 of loopback refuses every connection.
+    static const QString& withUpdatesOnLoopback(const QString& settingsFile) {
+        QSettings raw(settingsFile, QSettings::IniFormat);
+        if (!raw.contains(QStringLiteral("update_url")))
+            raw.setValue(QStringLiteral("update_url"),
+                         QStringLiteral("http://127.0.0.1:9/update.json"));
+        return settingsFile;
+    }
 
     FakeClock clock;
     FakePrompts prompts;

@@ -38,6 +38,8 @@
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 #include "settings/MainSettings.h"
+#include "update/AutoUpdate.h"
+#include "update/TUpdateForm.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -105,6 +107,7 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
     wireCloud();
     wireReadings();
     wireControls();
+    wireUpdates();
 }
 
 // The read threads end while everything their reports reach still exists.
@@ -216,6 +219,37 @@ void TMainForm::Informazioni1Click() {
     aboutBox_->exec();
 }
 
+// Checks look where the settings' "update_url" says, the maker's address
+// when it is empty, and trust only what the maker's key of this build signed.
+void TMainForm::wireUpdates() {
+    const UpdateSource source = [this] {
+        const auto key = store_.open();
+        const QString stored =
+            key ? key->readText(QStringLiteral("update_url")).value_or(QString()) : QString();
+        UpdateChecker::Settings settings;
+        settings.controlUrl =
+            QUrl(stored.isEmpty() ? QString::fromUtf8(Build::UpdateUrl) : stored.trimmed());
+        settings.publicKey = QByteArray::fromHex(Build::UpdatePublicKey);
+        settings.running =
+            ProgramVersion::parse(QString::fromLatin1(Build::Version)).value_or(ProgramVersion());
+        settings.downloadFolder = DataFolders::commonDataDir();
+        settings.logPath = UpdateLogPath();
+        settings.clock = platform_.clock;
+        return settings;
+    };
+    updateWizard_ = new TUpdateForm(source, *platform_.shell, lingua_, this);
+    autoUpdate_ = new AutoUpdate(
+        *w_.TimerAutoUpdate, source, *platform_.prompts,
+        [this] { return strings_.strsAggiornamento; }, this);
+    connect(w_.AdvBtnUpdate, &QAbstractButton::clicked, this, &TMainForm::AdvBtnUpdateClick);
+    w_.AdvBtnUpdate->setEnabled(true);
+}
+
+void TMainForm::AdvBtnUpdateClick() {
+    WriteLog(QStringLiteral("Update wizard"));
+    updateWizard_->run();
+}
+
 bool TMainForm::TextTrayTempStartup() {
     QLocale::setDefault(QLocale::c());
     const QDateTime now = platform_.clock->now();
@@ -249,6 +283,8 @@ void TMainForm::FormCreate() {
     metrics_->start();
     w_.ColorTemp->setColor(w_.Series1->pen().color());
     w_.ColorRH->setColor(w_.Series2->pen().color());
+    if (w_.ChkAutoUpdate->isChecked())
+        w_.TimerAutoUpdate->start();
     WriteLog(QStringLiteral("App started"));
 }
 

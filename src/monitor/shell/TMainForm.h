@@ -27,7 +27,9 @@ class SensorCommand;
 class SettingsStore;
 class SiLang;
 class TDispInfoForm;
+class AutoUpdate;
 class TAboutForm;
+class TUpdateForm;
 class TEsciForm;
 class TrayPresence;
 class UnitSwitch;
@@ -71,6 +73,7 @@ public:
     TDispInfoForm& deviceDialog() { return *deviceDialog_; }
     TEsciForm& exitDialog() { return *exitDialog_; }
     TAboutForm& aboutBox() { return *aboutBox_; }
+    TUpdateForm& updateWizard() { return *updateWizard_; }
     bool startsVisible() const { return startsVisible_; }
 
 Q_SIGNALS:
@@ -100,6 +103,8 @@ private:
     void ChkAutoUpdateClick();
     void Informazioni2Click();
     void Informazioni1Click();
+    void AdvBtnUpdateClick();
+    void wireUpdates();
     void AdvBtnServizioClick();
 
     Platform platform_;
@@ -126,6 +131,8 @@ private:
     CloudLink* cloud_;
     TEsciForm* exitDialog_;
     TAboutForm* aboutBox_;
+    TUpdateForm* updateWizard_;
+    AutoUpdate* autoUpdate_;
     TDispInfoForm* deviceDialog_;
     bool startsVisible_ = true;
     bool ending_ = false;

@@ -7,6 +7,7 @@
 #include "monitor/shell/exit/TEsciForm.h"
 #include "monitor/shell/settings/MainSettings.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -89,9 +90,11 @@ private Q_SLOTS:
         QCOMPARE(w.LblCal->text(), QStringLiteral("0°C"));
         QCOMPARE(monitor.form().sensorLink().lettura.UnitaTemp, QStringLiteral("°C"));
         QVERIFY(monitor.form().sensorLink().PrimoDato);
-        // The key exists from the first start on, yet holds no value.
+        // The key exists from the first start on, yet holds no value but the
+        // fixture's own address for update checks.
         QVERIFY(QFile::exists(DataFolders::settingsFile()));
-        QVERIFY(QSettings(DataFolders::settingsFile(), QSettings::IniFormat).allKeys().isEmpty());
+        QCOMPARE(QSettings(DataFolders::settingsFile(), QSettings::IniFormat).allKeys(),
+                 QStringList{QStringLiteral("update_url")});
     }
 
     void neverStartsHiddenWithoutAVisibleIcon() {
@@ -372,6 +375,49 @@ private Q_SLOTS:
             QCOMPARE(monitor.shell.opened, QStringList{QDir::current().absoluteFilePath(opened)});
             QCOMPARE(log.messages(), QStringList{QStringLiteral("open ") + opened});
         }
+    }
+
+    // Only a start with "Aggiornamenti automatici" checked arms the check.
+    void theUpdateCheckIsArmedAtTheStartWhenWanted_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("armed");
+        QTest::newRow("checked") << 1 << true;
+        QTest::newRow("unchecked") << 0 << false;
+    }
+    void theUpdateCheckIsArmedAtTheStartWhenWanted() {
+        QFETCH(int, stored);
+        QFETCH(bool, armed);
+        storeSetting(QStringLiteral("AutoUpdate"), stored);
+        MonitorFixture monitor;
+        monitor.start();
+        QCOMPARE(monitor.w().TimerAutoUpdate->isActive(), armed);
+        QCOMPARE(monitor.w().TimerAutoUpdate->interval(), 2000);
+        // A change takes effect at the next start.
+        monitor.w().ChkAutoUpdate->click();
+        QCOMPARE(monitor.w().TimerAutoUpdate->isActive(), armed);
+    }
+
+    void theProgramGroupOpensTheAboutBoxAndTheUpdateWizard() {
+        MonitorFixture monitor;
+        monitor.start();
+        LogTail log;
+        QStringList shown;
+        const auto closeWhenShown = [&shown] {
+            QTimer::singleShot(0, [&shown] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                shown.append(dialog ? dialog->windowTitle() : QString());
+                if (dialog)
+                    dialog->close();
+            });
+        };
+        closeWhenShown();
+        monitor.w().AdvBtnInfo->click();
+        closeWhenShown();
+        monitor.w().AdvBtnUpdate->click();
+        QCOMPARE(shown, (QStringList{QStringLiteral("Infomazioni sul programma"),
+                                     QStringLiteral("Aggiornamento del programma")}));
+        QVERIFY2(log.messages().contains(QStringLiteral("Update wizard")),
+                 qPrintable(log.messages().join(QLatin1Char('|'))));
     }
 
     void helpAndContacts() {

@@ -1,0 +1,138 @@
+#include "TUpdateForm.h"
+
+#include "common/lang/SiLang.h"
+#include "common/lang/WindowTable.h"
+#include "platform/Shell.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* NewButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+TUpdateForm::TUpdateForm(UpdateSource source, Shell& shell, GestioneLingua& lingua, QWidget* parent)
+    : QDialog(parent)
+    , source_(std::move(source))
+    , shell_(shell) {
+    buildControls();
+    siLang1 = new SiLang(this, WindowTable(QStringLiteral("TUpdateForm")), &lingua);
+    connect(btnScarica, &QPushButton::clicked, this, &TUpdateForm::btnScaricaClick);
+    connect(btnApri, &QPushButton::clicked, this, &TUpdateForm::btnApriClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(siLang1, &SiLang::ChangeLanguage, this,
+            [this] { showStatus(statusId_, statusArgument_); });
+}
+
+TUpdateForm::~TUpdateForm() = default;
+
+void TUpdateForm::buildControls() {
+    setWindowTitle(QStringLiteral("Aggiornamento del programma"));
+    lblStato = new QLabel(this);
+    lblStato->setObjectName(QStringLiteral("lblStato"));
+    lblStato->setWordWrap(true);
+    memNote = new QPlainTextEdit(this);
+    memNote->setObjectName(QStringLiteral("memNote"));
+    memNote->setReadOnly(true);
+    barScaricamento = new QProgressBar(this);
+    barScaricamento->setObjectName(QStringLiteral("barScaricamento"));
+    btnScarica = NewButton(QStringLiteral("btnScarica"), QStringLiteral("Scarica"), this);
+    btnApri = NewButton(QStringLiteral("btnApri"), QStringLiteral("Apri"), this);
+    btnChiudi = NewButton(QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnScarica);
+    buttons->addWidget(btnApri);
+    buttons->addWidget(btnChiudi);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblStato);
+    layout->addWidget(memNote);
+    layout->addWidget(barScaricamento);
+    layout->addLayout(buttons);
+    resize(440, 300);
+}
+
+void TUpdateForm::run() {
+    start();
+    exec();
+}
+
+void TUpdateForm::start() {
+    downloaded_.clear();
+    memNote->clear();
+    memNote->hide();
+    barScaricamento->hide();
+    barScaricamento->setValue(0);
+    btnScarica->setEnabled(false);
+    btnApri->setEnabled(false);
+    showStatus(QStringLiteral("strsRicerca"));
+    checker_ = std::make_unique<UpdateChecker>(source_());
+    wireChecker();
+    checker_->check();
+}
+
+void TUpdateForm::wireChecker() {
+    UpdateChecker* checker = checker_.get();
+    connect(checker, &UpdateChecker::updateAvailable, this,
+            [this](const QString& version, const QUrl&, const QString& notes) {
+                showStatus(QStringLiteral("strsVersioneDisponibile"), version);
+                memNote->setPlainText(notes);
+                memNote->setVisible(!notes.isEmpty());
+                btnScarica->setEnabled(true);
+            });
+    connect(checker, &UpdateChecker::upToDate, this,
+            [this] { showStatus(QStringLiteral("strsAggiornato")); });
+    connect(checker, &UpdateChecker::checkFailed, this,
+            [this] { showStatus(QStringLiteral("strsRicercaFallita")); });
+    connect(checker, &UpdateChecker::downloadProgress, this, [this](qint64 received, qint64 total) {
+        barScaricamento->setMaximum(total > 0 ? 1000 : 0);
+        barScaricamento->setValue(total > 0 ? int(received * 1000 / total) : 0);
+    });
+    connect(checker, &UpdateChecker::downloaded, this, [this](const QString& path) {
+        downloaded_ = path;
+        barScaricamento->setMaximum(1000);
+        barScaricamento->setValue(1000);
+        showStatus(QStringLiteral("strsScaricato"), path);
+        btnApri->setEnabled(true);
+    });
+    connect(checker, &UpdateChecker::downloadFailed, this, [this] {
+        barScaricamento->hide();
+        showStatus(QStringLiteral("strsScaricamentoFallito"));
+        btnScarica->setEnabled(true);
+    });
+}
+
+// The texts are looked up as they are shown, in the language then active.
+void TUpdateForm::showStatus(const QString& messageId, const QString& argument) {
+    statusId_ = messageId;
+    statusArgument_ = argument;
+    if (messageId.isEmpty())
+        return;
+    const QString text = siLang1->message(messageId);
+    lblStato->setText(argument.isEmpty() ? text : text.arg(argument));
+}
+
+void TUpdateForm::btnScaricaClick() {
+    if (!checker_->download())
+        return;
+    btnScarica->setEnabled(false);
+    barScaricamento->show();
+    showStatus(QStringLiteral("strsScaricamento"));
+}
+
+void TUpdateForm::btnApriClick() {
+    if (!downloaded_.isEmpty())
+        shell_.open(downloaded_);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "UpdateSource.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class GestioneLingua;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class Shell;
+class SiLang;
+
+// The update wizard: looks for a newer version, shows what it brings,
+// fetches it into the data folder with its progress shown and, once its
+// signature and checksum hold, opens it with the desktop's installer.
+class TUpdateForm : public QDialog {
+    Q_OBJECT
+
+public:
+    TUpdateForm(UpdateSource source, Shell& shell, GestioneLingua& lingua, QWidget* parent);
+    ~TUpdateForm() override;
+
+    // Starts a check and shows the wizard, modal, until it is closed.
+    void run();
+    // Starts a check, its outcome shown in the wizard whether shown or not.
+    void start();
+
+private:
+    void buildControls();
+    void wireChecker();
+    void showStatus(const QString& messageId, const QString& argument = QString());
+    void btnScaricaClick();
+    void btnApriClick();
+
+    UpdateSource source_;
+    Shell& shell_;
+    std::unique_ptr<UpdateChecker> checker_;
+    QString downloaded_;
+    QString statusId_;
+    QString statusArgument_;
+
+    QLabel* lblStato = nullptr;
+    QPlainTextEdit* memNote = nullptr;
+    QProgressBar* barScaricamento = nullptr;
+    QPushButton* btnScarica = nullptr;
+    QPushButton* btnApri = nullptr;
+    QPushButton* btnChiudi = nullptr;
+    SiLang* siLang1 = nullptr;
+};
