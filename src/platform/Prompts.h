@@ -17,7 +17,19 @@ public:
     // The buttons of a confirmation.
     enum class Choice { YesNo, OkCancel };
 
+    // The captions of the standard buttons in the language the user chose.
+    struct ButtonCaptions {
+        QString ok = {};
+        QString cancel = {};
+        QString yes = {};
+        QString no = {};
+    };
+
     virtual ~Prompts() = default;
+
+    // An empty caption leaves the button as it was, the desktop's own caption
+    // until one is given. Prompts without buttons have nothing to caption.
+    virtual void setButtonCaptions(const ButtonCaptions& captions) { (void)captions; }
 
     // Waits until the user has closed the box.
     virtual void message(Icon icon, const QString& title, const QString& text) = 0;

@@ -17,6 +17,7 @@ public:
         Choice choice = Choice::YesNo; // the buttons of a confirmation
     };
 
+    void setButtonCaptions(const ButtonCaptions& captions) override { captions_ = captions; }
     void message(Icon icon, const QString& title, const QString& text) override;
     void notice(Icon icon, const QString& title, const QString& text) override;
     Answer confirm(const QString& title, const QString& text, Choice choice) override;
@@ -38,10 +39,13 @@ public:
     const QStringList& previewTitles() const { return previewTitles_; }
 
     const QList<Shown>& shown() const { return shown_; }
+    // The captions given last.
+    const ButtonCaptions& buttonCaptions() const { return captions_; }
     QStringList texts() const;
     void clear() { shown_.clear(); }
 
 private:
+    ButtonCaptions captions_;
     QList<Shown> shown_;
     QQueue<Answer> answers_;
     QQueue<QString> fileNames_;

@@ -1,5 +1,6 @@
 #include "WidgetPrompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -7,6 +8,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
@@ -26,9 +29,29 @@ QMessageBox::Icon boxIcon(Prompts::Icon icon) {
 
 } // namespace
 
+void WidgetPrompts::setButtonCaptions(const ButtonCaptions& captions) {
+    for (auto [kept, given] :
+         {std::pair{&captions_.ok, &captions.ok}, std::pair{&captions_.cancel, &captions.cancel},
+          std::pair{&captions_.yes, &captions.yes}, std::pair{&captions_.no, &captions.no}}) {
+        if (!given->isEmpty())
+            *kept = *given;
+    }
+}
+
+void WidgetPrompts::caption(QMessageBox& box) const {
+    for (auto [button, text] :
+         {std::pair{QMessageBox::Ok, &captions_.ok},
+          std::pair{QMessageBox::Cancel, &captions_.cancel},
+          std::pair{QMessageBox::Yes, &captions_.yes}, std::pair{QMessageBox::No, &captions_.no}}) {
+        if (QAbstractButton* shown = box.button(button); shown && !text->isEmpty())
+            shown->setText(*text);
+    }
+}
+
 void WidgetPrompts::message(Icon icon, const QString& title, const QString& text) {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    caption(box);
     box.exec();
 }
 
@@ -42,6 +65,7 @@ void WidgetPrompts::notice(Icon icon, const QString& title, const QString& text)
     auto* box =
         new QMessageBox(boxIcon(icon), title, text, QMessageBox::Ok, QApplication::activeWindow());
     box->setTextFormat(Qt::PlainText);
+    caption(*box);
     box->setAttribute(Qt::WA_DeleteOnClose);
     notices_.insert(key, box);
     box->open();
@@ -54,6 +78,7 @@ Prompts::Answer WidgetPrompts::confirm(const QString& title, const QString& text
     QMessageBox box(QMessageBox::Question, title, text, accept | refuse,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    caption(box);
     if (box.exec() == accept)
         return okCancel ? Answer::Ok : Answer::Yes;
     return okCancel ? Answer::Cancel : Answer::No;

@@ -15,6 +15,7 @@ QString DefaultSuffix(const QString& filter);
 // window.
 class WidgetPrompts final : public Prompts {
 public:
+    void setButtonCaptions(const ButtonCaptions& captions) override;
     void message(Icon icon, const QString& title, const QString& text) override;
     void notice(Icon icon, const QString& title, const QString& text) override;
     Answer confirm(const QString& title, const QString& text, Choice choice) override;
@@ -26,6 +27,9 @@ public:
     void printPreview(QPrinter& printer, const QString& title, const PagePainter& paint) override;
 
 private:
+    void caption(QMessageBox& box) const;
+
+    ButtonCaptions captions_;
     // By title and text; closed ones are forgotten at the next notice.
     QHash<QString, QPointer<QMessageBox>> notices_;
 };

@@ -381,6 +381,12 @@ void TMainForm::ExitBtnClick() {
 
 void TMainForm::UpdateStrings() {
     strings_.UpdateStrings([this](const QString& id) { return siLang1_->message(id); });
+    const auto dialog = [this](const QString& id) {
+        return siLang1_->text(TableSection::Dialogs, id);
+    };
+    platform_.prompts->setButtonCaptions(
+        {dialog(QStringLiteral("mbOK")), dialog(QStringLiteral("mbCancel")),
+         dialog(QStringLiteral("mbYes")), dialog(QStringLiteral("mbNo"))});
 }
 
 void TMainForm::cmdLinguaChange(int index) {

@@ -118,6 +118,40 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
     }
 
+    // The captions follow the language switches; one the language leaves
+    // empty keeps the caption before it.
+    void buttonsTakeTheCaptionsGiven() {
+        WidgetPrompts prompts;
+        QStringList captions;
+        const auto answerAndRead = [this, &captions] {
+            QTimer::singleShot(0, this, [&captions] {
+                QMessageBox* box = BoxesOnScreen().value(0);
+                QVERIFY(box);
+                captions = {box->button(QMessageBox::Yes)->text(),
+                            box->button(QMessageBox::No)->text()};
+                box->button(QMessageBox::No)->click();
+            });
+        };
+        prompts.setButtonCaptions({QStringLiteral("OK"), QStringLiteral("Annulla"),
+                                   QStringLiteral("&Si"), QStringLiteral("&No")});
+        answerAndRead();
+        QCOMPARE(prompts.confirm(QString(), QStringLiteral("Sure?"), Prompts::Choice::YesNo),
+                 Prompts::Answer::No);
+        QCOMPARE(captions, (QStringList{QStringLiteral("&Si"), QStringLiteral("&No")}));
+
+        prompts.setButtonCaptions({QString(), QString(), QStringLiteral("&Yes"), QString()});
+        answerAndRead();
+        QCOMPARE(prompts.confirm(QString(), QStringLiteral("Sure?"), Prompts::Choice::YesNo),
+                 Prompts::Answer::No);
+        QCOMPARE(captions, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+
+        prompts.setButtonCaptions({QStringLiteral("Aceptar"), {}, {}, {}});
+        prompts.notice(Prompts::Icon::Information, QString(), QStringLiteral("Hecho"));
+        QCOMPARE(BoxesOnScreen().value(0)->button(QMessageBox::Ok)->text(),
+                 QStringLiteral("Aceptar"));
+        BoxesOnScreen().value(0)->close();
+    }
+
     void defaultSuffixOfTheFirstPattern_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("suffix");

@@ -207,6 +207,23 @@ private Q_SLOTS:
         QCOMPARE(monitor.form().strings().sensor.strsHIDProductID, QStringLiteral("ProductID: "));
     }
 
+    // The standard buttons of every box are the table's, in the language
+    // chosen; where the table leaves a caption empty (OK and No in English,
+    // all of them in Spanish) none is given and the buttons keep theirs.
+    void messageBoxButtonsFollowTheLanguage() {
+        MonitorFixture monitor;
+        monitor.start();
+        const auto captions = [&monitor] {
+            const Prompts::ButtonCaptions& c = monitor.prompts.buttonCaptions();
+            return QStringList{c.ok, c.cancel, c.yes, c.no};
+        };
+        QCOMPARE(captions(), (QStringList{"OK", "Annulla", "&Si", "&No"}));
+        monitor.w().cmdLingua->setCurrentIndex(0);
+        QCOMPARE(captions(), (QStringList{"", "Cancel", "&Yes", ""}));
+        monitor.w().cmdLingua->setCurrentIndex(2);
+        QCOMPARE(captions(), (QStringList{"", "", "", ""}));
+    }
+
     void everyWindowFollowsTheLanguage() {
         MonitorFixture monitor;
         monitor.start();
