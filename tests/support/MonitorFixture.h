@@ -2,8 +2,10 @@
 
 // A monitor started the way the program starts it, with stand-ins only for
 // what must not leave a test: the clock, the prompts (unless real ones are
-// given) and the desktop shell. Its checks for updates go to a closed port of
-// loopback unless the settings name another address.
+// given) and the desktop shell. It checks for updates by itself only where a
+// test stores "AutoUpdate", since the check's first timer runs on the wall
+// clock and would log at a moment no test chooses; checks go to a closed port
+// of loopback unless the settings name another address.
 // Its HID devices are those of the backend given, none without one. For
 // tests that link the windows.
 
@@ -43,6 +45,8 @@ public:
         if (!raw.contains(QStringLiteral("update_url")))
             raw.setValue(QStringLiteral("update_url"),
                          QStringLiteral("http://127.0.0.1:9/update.json"));
+        if (!raw.contains(QStringLiteral("AutoUpdate")))
+            raw.setValue(QStringLiteral("AutoUpdate"), 0);
         return settingsFile;
     }
 

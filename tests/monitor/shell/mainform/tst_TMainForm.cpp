@@ -91,10 +91,10 @@ private Q_SLOTS:
         QCOMPARE(monitor.form().sensorLink().lettura.UnitaTemp, QStringLiteral("°C"));
         QVERIFY(monitor.form().sensorLink().PrimoDato);
         // The key exists from the first start on, yet holds no value but the
-        // fixture's own address for update checks.
+        // fixture's own for update checks.
         QVERIFY(QFile::exists(DataFolders::settingsFile()));
         QCOMPARE(QSettings(DataFolders::settingsFile(), QSettings::IniFormat).allKeys(),
-                 QStringList{QStringLiteral("update_url")});
+                 (QStringList{QStringLiteral("AutoUpdate"), QStringLiteral("update_url")}));
     }
 
     void neverStartsHiddenWithoutAVisibleIcon() {
@@ -243,8 +243,9 @@ private Q_SLOTS:
         monitor.start();
         QTest::mouseClick(monitor.w().CheckTempTrayIcon, Qt::LeftButton);
         QCOMPARE(storedSetting(QStringLiteral("icona_temp")).toInt(), 0);
+        // The fixture starts it unchecked.
         monitor.w().ChkAutoUpdate->click();
-        QCOMPARE(storedSetting(QStringLiteral("AutoUpdate")).toInt(), 0);
+        QCOMPARE(storedSetting(QStringLiteral("AutoUpdate")).toInt(), 1);
         monitor.w().MostraPopUp->click();
         QCOMPARE(storedSetting(QStringLiteral("popup")).toInt(), 0);
         // A disabled switch stores nothing.
@@ -417,6 +418,8 @@ private Q_SLOTS:
     void theProgramGroupOpensTheAboutBoxAndTheUpdateWizard() {
         MonitorFixture monitor;
         monitor.start();
+        // The first look for devices, once the event loop runs.
+        QCoreApplication::processEvents();
         LogTail log;
         QStringList shown;
         const auto closeWhenShown = [&shown] {
@@ -433,8 +436,7 @@ private Q_SLOTS:
         monitor.w().AdvBtnUpdate->click();
         QCOMPARE(shown, (QStringList{QStringLiteral("Infomazioni sul programma"),
                                      QStringLiteral("Aggiornamento del programma")}));
-        QVERIFY2(log.messages().contains(QStringLiteral("Update wizard")),
-                 qPrintable(log.messages().join(QLatin1Char('|'))));
+        QCOMPARE(log.messages(), QStringList{QStringLiteral("Update wizard")});
     }
 
     void helpAndContacts() {
