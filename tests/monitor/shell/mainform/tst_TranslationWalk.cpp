@@ -4,6 +4,7 @@
 // unnoticed. Elements that show values, or the same text in every language,
 // are named.
 
+#include "FakeHid.h"
 #include "MonitorFixture.h"
 #include "common/lang/Languages.h"
 #include "common/lang/TranslationTable.h"
@@ -90,6 +91,16 @@ QStringList Untranslated(QWidget* window, const QString& tableName, const QStrin
     return missing;
 }
 
+// Readings, units, the sampling interval's hint, the autosave period, the
+// start/stop caption that tells the state and is never translated, and what
+// reads the same in every language: the login button, the languages and the
+// units to choose from.
+QStringList MainWindowNeutral() {
+    return {"LblTemp",  "LblRH",    "LblDP",      "LbLTP",   "LblCal",
+            "Label12",  "Label15",  "LblRitardo", "Label18", "LblAutoSaveTime",
+            "RDbutton", "btnLogin", "cmdLingua",  "cmbGradi"};
+}
+
 } // namespace
 
 class tst_TranslationWalk : public QObject {
@@ -114,13 +125,7 @@ private Q_SLOTS:
             // computation.
             {"TAllarmeForm",
              {"lblNumChar", "GroupBox1", "Label11", "Label12", "LabelIntervallo", "Label18"}},
-            // Readings, units, the sampling interval's hint, the autosave
-            // period, the start/stop caption that tells the state and is never
-            // translated, and what reads the same in every language: the login
-            // button, the languages and the units to choose from.
-            {"TMainForm",
-             {"LblTemp", "LblDP", "LbLTP", "LblCal", "Label12", "Label15", "LblRitardo", "Label18",
-              "LblAutoSaveTime", "RDbutton", "btnLogin", "cmdLingua", "cmbGradi"}}};
+            {"TMainForm", MainWindowNeutral()}};
         for (const auto& [window, neutral] : windows) {
             for (int language : {Language::Italian, Language::English, Language::Spanish}) {
                 QTest::addRow("%s, %d", window, language)
@@ -128,6 +133,32 @@ private Q_SLOTS:
             }
         }
     }
+    // Acquiring, with readings shown: the texts the state brings come from
+    // the table too.
+    void theMainWindowWhileAcquiring_data() {
+        QTest::addColumn<int>("language");
+        for (int language : {Language::Italian, Language::English, Language::Spanish})
+            QTest::addRow("%d", language) << language;
+    }
+    void theMainWindowWhileAcquiring() {
+        QFETCH(int, language);
+        FakeBackend backend;
+        const auto line = std::make_shared<FakeLine>();
+        backend.plug(
+            FakeBackend::device(QStringLiteral("/dev/hidraw0"), QStringLiteral("Pellago RH")),
+            line);
+        MonitorFixture monitor(&backend);
+        monitor.start();
+        QTRY_COMPARE(monitor.w().RDbutton->text(), QStringLiteral("Stop"));
+        for (int i = 0; i < 2; ++i)
+            line->push(QByteArray::fromHex("00 09 C4 00 13 88 00 02 00"));
+        QTRY_VERIFY(monitor.w().LblTemp->text() != QStringLiteral("- °C"));
+        monitor.w().cmdLingua->setCurrentIndex(SelectorIndexForLanguage(language));
+        const QStringList missing = Untranslated(&monitor.form(), QStringLiteral("TMainForm"),
+                                                 MainWindowNeutral(), language);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("\n"))));
+    }
+
     void everyShownTextHasARow() {
         QFETCH(QString, window);
         QFETCH(QStringList, neutral);
