@@ -1,5 +1,7 @@
 #include "AlarmDialogKit.h"
 
+#include "common/widgets/DialogButton.h"
+
 #include <QFontDatabase>
 
 namespace DialogKit {
@@ -22,12 +24,9 @@ QCheckBox* NewCheckBox(QWidget* parent, const char* name, const QString& text) {
     return Named(new QCheckBox(text, parent), name);
 }
 
+// Only "Salva Impostazioni" is the dialog's default.
 QPushButton* NewButton(QWidget* parent, const char* name, const QString& text) {
-    auto* button = Named(new QPushButton(text, parent), name);
-    // Enter in a field must not press a page's button: only "Salva
-    // Impostazioni" is the dialog's default.
-    button->setAutoDefault(false);
-    return button;
+    return NewDialogButton(parent, QString::fromLatin1(name), text);
 }
 
 QComboBox* NewList(QWidget* parent, const char* name, const QStringList& items, int index) {

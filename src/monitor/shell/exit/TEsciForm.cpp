@@ -5,6 +5,7 @@
 #include "common/lang/WindowTable.h"
 #include "common/log/DiagnosticLog.h"
 #include "common/settings/SettingsStore.h"
+#include "common/widgets/DialogButton.h"
 #include "platform/Prompts.h"
 
 #include <QCheckBox>
@@ -14,18 +15,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton* NewButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    // Enter in the password edit must not pick an action for the user.
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 TEsciForm::TEsciForm(SettingsStore& store, Prompts& prompts, GestioneLingua& lingua,
                      QWidget* mainWindow, std::function<bool()> anyIconSwitchOn)
@@ -47,10 +36,11 @@ TEsciForm::TEsciForm(SettingsStore& store, Prompts& prompts, GestioneLingua& lin
 
 void TEsciForm::buildControls() {
     setWindowTitle(QStringLiteral("Sei sicuro di volere uscire?"));
-    btnExit = NewButton(QStringLiteral("btnExit"), QStringLiteral("Esci"), this);
-    btnIcon = NewButton(QStringLiteral("btnIcon"), QStringLiteral("Riduci ad icona"), this);
-    btAnnula = NewButton(QStringLiteral("btAnnula"), QStringLiteral("Annulla"), this);
-    btnReset = NewButton(QStringLiteral("btnReset"), QStringLiteral("Resetta Password"), this);
+    btnExit = NewDialogButton(this, QStringLiteral("btnExit"), QStringLiteral("Esci"));
+    btnIcon = NewDialogButton(this, QStringLiteral("btnIcon"), QStringLiteral("Riduci ad icona"));
+    btAnnula = NewDialogButton(this, QStringLiteral("btAnnula"), QStringLiteral("Annulla"));
+    btnReset =
+        NewDialogButton(this, QStringLiteral("btnReset"), QStringLiteral("Resetta Password"));
     ChkExitPassword = new QCheckBox(QStringLiteral("Chiusura con password"), this);
     ChkExitPassword->setObjectName(QStringLiteral("ChkExitPassword"));
     ExitPassword = new QLineEdit(this);

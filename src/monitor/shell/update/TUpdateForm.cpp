@@ -2,6 +2,7 @@
 
 #include "common/lang/SiLang.h"
 #include "common/lang/WindowTable.h"
+#include "common/widgets/DialogButton.h"
 #include "platform/Shell.h"
 
 #include <QHBoxLayout>
@@ -10,17 +11,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton* NewButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 TUpdateForm::TUpdateForm(UpdateSource source, Shell& shell, GestioneLingua& lingua, QWidget* parent)
     : QDialog(parent)
@@ -47,9 +37,9 @@ void TUpdateForm::buildControls() {
     memNote->setReadOnly(true);
     barScaricamento = new QProgressBar(this);
     barScaricamento->setObjectName(QStringLiteral("barScaricamento"));
-    btnScarica = NewButton(QStringLiteral("btnScarica"), QStringLiteral("Scarica"), this);
-    btnApri = NewButton(QStringLiteral("btnApri"), QStringLiteral("Apri"), this);
-    btnChiudi = NewButton(QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"), this);
+    btnScarica = NewDialogButton(this, QStringLiteral("btnScarica"), QStringLiteral("Scarica"));
+    btnApri = NewDialogButton(this, QStringLiteral("btnApri"), QStringLiteral("Apri"));
+    btnChiudi = NewDialogButton(this, QStringLiteral("btnChiudi"), QStringLiteral("Chiudi"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
