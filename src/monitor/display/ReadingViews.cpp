@@ -73,6 +73,14 @@ void ReadingViews::showOnTrayIcons(const SensorReading& reading) {
     w_.TextTrayTemp->setText(QString::number(RoundHalfEven(r.Temperatura)));
     w_.TextTrayRH->setHint(strings_.strsUmi + detected + r.UmiditaTesto + QStringLiteral("%"));
     w_.TextTrayRH->setText(QString::number(RoundHalfEven(r.Umidita)));
+    lastHumidityText_ = r.UmiditaTesto;
+}
+
+// The temperature label holds the last reading in the unit chosen since.
+void ReadingViews::showHintsAgain() {
+    const QString detected = QStringLiteral(" ") + strings_.strsRilevata + QStringLiteral(": ");
+    w_.TextTrayTemp->setHint(strings_.strsTemp + detected + w_.LblTemp->text());
+    w_.TextTrayRH->setHint(strings_.strsUmi + detected + lastHumidityText_ + QStringLiteral("%"));
 }
 
 void ReadingViews::showOnLabels(const SensorReading& reading) {

@@ -28,6 +28,8 @@ public:
     // In this order: memo and chart, gauges, icons, labels.
     void show(const SensorReading& reading);
     void showModel(ShownModel model);
+    // The icons' hints of the last reading shown, in the active language.
+    void showHintsAgain();
 
 private:
     void keep(const SensorReading& reading);
@@ -50,4 +52,5 @@ private:
     const SensorLink& link_;
     HistoryChart& chart_;
     TrayPresence& tray_;
+    QString lastHumidityText_;
 };

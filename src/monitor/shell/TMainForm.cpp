@@ -405,11 +405,12 @@ void TMainForm::cmdLinguaChange(int index) {
     w_.LblDP->setText(values[2]);
     w_.LbLTP->setText(values[3]);
     acquisition_->showStateTexts();
-    // A reading's hints follow at the next report.
     if (!acquisition_->isAcquiring() && acquisition_->idleShown())
         tray_->setHints(strings_.sensor.strsNoAcq, strings_.sensor.strsNoAcq);
     else if (link_.state().PrimoDato)
         tray_->showStartHints(language);
+    else
+        views_->showHintsAgain();
 }
 
 void TMainForm::ChkAutoUpdateClick() {

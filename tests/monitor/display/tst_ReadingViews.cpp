@@ -205,6 +205,22 @@ private Q_SLOTS:
         QCOMPARE(w().TextTrayTemp->text(), QStringLiteral("77"));
         QCOMPARE(ShownValues(*w().Series1, *w().History), QList<double>{77.0});
     }
+
+    // After a language switch the hints name the last reading in the unit
+    // chosen since it came.
+    void theHintsAreShownAgainInTheNewLanguage() {
+        const SensorReading shown = reading(25, 50);
+        room_->views.show(shown);
+        Lettura before = shown.values;
+        before.UnitaTemp = QStringLiteral("°F");
+        Q_EMIT room_->link.unitChanged(UnitChange{true, true, before});
+        const auto table = TranslationTable::fromFile(QStringLiteral(":/lang/TMainForm.json"));
+        room_->strings.UpdateStrings(
+            [&](const QString& id) { return table->message(id, Language::English); });
+        room_->views.showHintsAgain();
+        QCOMPARE(w().TextTrayTemp->hint(), QStringLiteral("Temperature Detected: 77.0 °F"));
+        QCOMPARE(w().TextTrayRH->hint(), QStringLiteral("Humidity Detected: 50.0%"));
+    }
 };
 
 QTEST_MAIN(tst_ReadingViews)
