@@ -6,11 +6,15 @@
 
 #include "FakeHid.h"
 #include "MonitorFixture.h"
+#include "ReferenceServer.h"
 #include "common/lang/Languages.h"
 #include "common/lang/TranslationTable.h"
 #include "common/lang/WindowTable.h"
+#include "common/widgets/OfficeStatusBar.h"
 #include "monitor/alarms/dialog/TAllarmeForm.h"
 #include "monitor/alarms/shutdown/TTurnOffForm.h"
+#include "monitor/cloud/CloudLink.h"
+#include "monitor/display/TextTrayIcon.h"
 #include "monitor/sensor/TDispInfoForm.h"
 #include "monitor/shell/about/TAboutForm.h"
 #include "monitor/shell/exit/TEsciForm.h"
@@ -20,10 +24,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -101,6 +107,42 @@ QStringList MainWindowNeutral() {
             "RDbutton", "btnLogin", "cmdLingua",  "cmbGradi"};
 }
 
+// Values, units and states made from the table's messages, a protocol's
+// name, and the wait's label before its first computation.
+QStringList AlarmDialogNeutral() {
+    return {"lblNumChar", "GroupBox1", "Label11", "Label12", "LabelIntervallo", "Label18"};
+}
+
+// Whether `shown` is one of the table's messages in `language`.
+bool IsMessage(const TranslationTable& table, const QString& shown, int language) {
+    const QList<TranslationRow>& rows = table.rows(TableSection::Strings);
+    return std::any_of(rows.begin(), rows.end(), [&](const TranslationRow& row) {
+        return table.message(row.id, language) == shown;
+    });
+}
+
+QList<quint8> ReportOf(double temperature) {
+    const int t = int(std::lround(temperature * 100));
+    return {quint8(t >> 8), quint8(t & 0xFF), 0, 0x13, 0x88, 0, 2, 0};
+}
+
+const QString CloudPassword = QStringLiteral("s3gr&to");
+
+// Limits that a warm reading crosses and a hot one that starts the shutdown
+// countdown, and an account on the reference cloud server at `base`.
+void StoreAlarmAndAccount(const QString& base) {
+    clearSettings();
+    const QList<std::pair<const char*, QVariant>> values{{"Tmin", QStringLiteral("10")},
+                                                         {"Tmax", QStringLiteral("35")},
+                                                         {"Spegni_PC", 1},
+                                                         {"Tmax_shutdown", QStringLiteral("50")},
+                                                         {"web_server", base},
+                                                         {"web_user", QStringLiteral("anna")},
+                                                         {"web_pass", CloudPassword}};
+    for (const auto& [name, value] : values)
+        storeSetting(QString::fromLatin1(name), value);
+}
+
 } // namespace
 
 class tst_TranslationWalk : public QObject {
@@ -120,11 +162,7 @@ private Q_SLOTS:
             {"TAboutForm", {"Label1", "Lblversione", "Label2", "OK"}},
             // What the check found, shown from its messages.
             {"TUpdateForm", {"lblStato"}},
-            // Values, units and states made from the table's messages, a
-            // protocol's name, and the wait's label before its first
-            // computation.
-            {"TAllarmeForm",
-             {"lblNumChar", "GroupBox1", "Label11", "Label12", "LabelIntervallo", "Label18"}},
+            {"TAllarmeForm", AlarmDialogNeutral()},
             {"TMainForm", MainWindowNeutral()}};
         for (const auto& [window, neutral] : windows) {
             for (int language : {Language::Italian, Language::English, Language::Spanish}) {
@@ -157,6 +195,59 @@ private Q_SLOTS:
         const QStringList missing = Untranslated(&monitor.form(), QStringLiteral("TMainForm"),
                                                  MainWindowNeutral(), language);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("\n"))));
+    }
+
+    // An alarm raised, the shutdown countdown running and the cloud account
+    // logged in, then the language chosen: the windows, the status bar's
+    // state and the icons' hints all follow it.
+    void theWindowsWithAnAlarmAndTheCloudLoggedIn_data() { theMainWindowWhileAcquiring_data(); }
+    void theWindowsWithAnAlarmAndTheCloudLoggedIn() {
+        QFETCH(int, language);
+        ReferenceServer server;
+        QVERIFY(server.start(CloudPassword));
+        StoreAlarmAndAccount(server.base());
+        FakeBackend backend;
+        backend.plug(
+            FakeBackend::device(QStringLiteral("/dev/hidraw0"), QStringLiteral("Pellago RH")),
+            std::make_shared<FakeLine>());
+        MonitorFixture monitor(&backend);
+        monitor.start();
+        QTRY_VERIFY(monitor.form().sensorLink().DispositivoCorrente);
+        for (double temperature : {25.0, 25.0, 36.2, 51.0}) {
+            const QList<quint8> report = ReportOf(temperature);
+            monitor.clock.advance(1000);
+            monitor.form().HidCtlDeviceData(monitor.form().sensorLink().DispositivoCorrente, 0,
+                                            report.constData(), quint16(report.size()));
+        }
+        TTurnOffForm& countdown = monitor.app.turnOffDialog();
+        QVERIFY(countdown.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(monitor.form().cloud().LoginValido(), 30000);
+
+        monitor.w().cmdLingua->setCurrentIndex(SelectorIndexForLanguage(language));
+        QStringList missing =
+            Untranslated(&monitor.form(), QStringLiteral("TMainForm"), MainWindowNeutral(),
+                         language) +
+            Untranslated(&monitor.app.alarmDialog(), QStringLiteral("TAllarmeForm"),
+                         AlarmDialogNeutral(), language) +
+            Untranslated(&countdown, QStringLiteral("TTurnOffForm"), {"LblSecRim"}, language);
+        const TranslationTable table = WindowTable(QStringLiteral("TMainForm"));
+        const QString state =
+            monitor.w().AdvOfficeStatusBar1->panelText(OfficeStatusBar::StatePanel);
+        if (!IsMessage(table, state, language))
+            missing.append(QStringLiteral("the state panel shows \"") + state + QLatin1Char('"'));
+        const QList<std::pair<TextTrayIcon*, QString>> icons{
+            {monitor.w().TextTrayTemp, QStringLiteral("strsTemp")},
+            {monitor.w().TextTrayRH, QStringLiteral("strsUmi")}};
+        for (const auto& [icon, quantity] : icons) {
+            const QString detected = table.message(quantity, language) + QLatin1Char(' ') +
+                                     table.message(QStringLiteral("strsRilevata"), language);
+            if (!icon->hint().startsWith(detected))
+                missing.append(QStringLiteral("an icon's hint is \"") + icon->hint() +
+                               QLatin1Char('"'));
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("\n"))));
+        countdown.findChild<QPushButton*>(QStringLiteral("BtnAnnullaTurnOff"))->click();
+        QCOMPARE(monitor.power.calls, 0);
     }
 
     void everyShownTextHasARow() {
