@@ -4,18 +4,12 @@
 // The day runs on a stepped clock, so it takes a minute or two, not a day.
 // Everything the monitor writes goes to a scratch folder.
 
-#include "MonitorFixture.h"
-#include "monitor/sensor/SensorLinkState.h"
-#include "monitor/sensor/simulator/ScenarioParser.h"
-#include "monitor/sensor/simulator/SimulatedHidBackend.h"
+#include "SimulatedRoom.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPixmap>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 
 #include <cmath>
 #include <cstdio>
@@ -42,34 +36,12 @@ double humidityAt(double temperature, QRandomGenerator& noise) {
     return 68.0 - 1.1 * temperature + (noise.bounded(0.16) - 0.08);
 }
 
-QList<quint8> reportFor(double temperature, double humidity) {
-    const int t = int(std::lround(temperature * 100));
-    const int h = int(std::lround(humidity * 100));
-    return {
-        quint8((t >> 8) & 0xFF), quint8(t & 0xFF), 0, quint8(h >> 8), quint8(h & 0xFF), 0, 1, 0};
-}
-
-void useScratchFolders(const QTemporaryDir& scratch) {
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "VENTARO_DATA_DIR"})
-        qputenv(variable, QDir(scratch.path()).filePath(QString::fromLatin1(variable)).toUtf8());
-}
-
-std::unique_ptr<SimulatedHidBackend> oneSensor() {
-    // The device never reports by itself: the day is played below.
-    QString error;
-    auto parsed = ParseScenario(QStringLiteral("device product=\"Pellago RH\" pace=86400000\n"),
-                                QStringLiteral("day"), QDir::current(), &error);
-    return parsed ? std::make_unique<SimulatedHidBackend>(std::move(*parsed)) : nullptr;
-}
-
 void playDay(MonitorFixture& monitor) {
     QRandomGenerator noise(20261214);
-    HidDevice* device = monitor.form().sensorLink().DispositivoCorrente;
     for (int second = 0; second < DaySeconds; ++second) {
         monitor.clock.set(Midnight.addSecs(second + 1));
         const double temperature = temperatureAt(second, noise);
-        const QList<quint8> report = reportFor(temperature, humidityAt(temperature, noise));
-        monitor.form().HidCtlDeviceData(device, 0, report.constData(), quint16(report.size()));
+        Report(monitor, temperature, humidityAt(temperature, noise));
         if (second % 600 == 0)
             QCoreApplication::processEvents();
     }
@@ -79,17 +51,17 @@ void playDay(MonitorFixture& monitor) {
 
 int main(int argc, char** argv) {
     QTemporaryDir scratch;
-    useScratchFolders(scratch);
+    UseScratchFolders(scratch);
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: chart_day_shot <picture.png>\n");
         return 2;
     }
-    auto hid = oneSensor();
+    auto hid = QuietSensor();
     MonitorFixture monitor(hid.get());
     monitor.clock.set(Midnight);
     monitor.start();
-    if (!QTest::qWaitFor([&] { return monitor.form().sensorLink().DispositivoCorrente; })) {
+    if (!SensorSelected(monitor)) {
         std::fprintf(stderr, "the simulated sensor was not selected\n");
         return 1;
     }
