@@ -207,6 +207,19 @@ private Q_SLOTS:
         QCOMPARE(monitor.form().strings().sensor.strsHIDProductID, QStringLiteral("ProductID: "));
     }
 
+    // Straight from Italian, the rows without a Spanish cell keep Italian.
+    void switchingStraightToSpanish() {
+        MonitorFixture monitor;
+        monitor.start();
+        const MainWidgets& w = monitor.w();
+        w.cmdLingua->setCurrentIndex(2);
+        QCOMPARE(w.AdvToolBarPager1->tabText(0), QStringLiteral("Adquisicion"));
+        QCOMPARE(w.btnFullScreen->text(), QStringLiteral("Chiudi FullScreen"));
+        QCOMPARE(w.AdvOfficeStatusBar1->clockFormat(), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        QCOMPARE(monitor.prompts.buttonCaptions().yes, QString());
+        QCOMPARE(monitor.form().strings().sensor.strsHIDVendorID, QStringLiteral("VendorID: "));
+    }
+
     // The standard buttons of every box are the table's, in the language
     // chosen; where the table leaves a caption empty (OK and No in English,
     // all of them in Spanish) none is given and the buttons keep theirs.
