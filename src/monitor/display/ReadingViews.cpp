@@ -67,7 +67,7 @@ void ReadingViews::showOnGauges(const SensorReading& reading) {
 
 void ReadingViews::showOnTrayIcons(const SensorReading& reading) {
     const Lettura& r = reading.values;
-    const QString detected = QStringLiteral(" ") + strings_.strsRilevata + QStringLiteral(": ");
+    const QString detected = detectedText();
     w_.TextTrayTemp->setHint(strings_.strsTemp + detected + r.TemperaturaTesto +
                              QStringLiteral(" ") + r.UnitaTemp);
     w_.TextTrayTemp->setText(QString::number(RoundHalfEven(r.Temperatura)));
@@ -76,9 +76,14 @@ void ReadingViews::showOnTrayIcons(const SensorReading& reading) {
     lastHumidityText_ = r.UmiditaTesto;
 }
 
+// " Rilevata: " in the active language.
+QString ReadingViews::detectedText() const {
+    return QStringLiteral(" ") + strings_.strsRilevata + QStringLiteral(": ");
+}
+
 // The temperature label holds the last reading in the unit chosen since.
 void ReadingViews::showHintsAgain() {
-    const QString detected = QStringLiteral(" ") + strings_.strsRilevata + QStringLiteral(": ");
+    const QString detected = detectedText();
     w_.TextTrayTemp->setHint(strings_.strsTemp + detected + w_.LblTemp->text());
     w_.TextTrayRH->setHint(strings_.strsUmi + detected + lastHumidityText_ + QStringLiteral("%"));
 }

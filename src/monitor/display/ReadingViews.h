@@ -35,6 +35,7 @@ private:
     void keep(const SensorReading& reading);
     void showOnGauges(const SensorReading& reading);
     void showOnTrayIcons(const SensorReading& reading);
+    QString detectedText() const;
     void showOnLabels(const SensorReading& reading);
     void showHumidityModel();
     void showTemperatureModel();
