@@ -5,6 +5,7 @@
 #include "UnitInstallation.h"
 #include "WaitCursor.h"
 #include "common/log/DiagnosticLog.h"
+#include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
 #include "common/widgets/RoundLed.h"
 #include "platform/ProcessTools.h"
@@ -247,7 +248,7 @@ void TForm1::btnOpenAutosaveClick() {
     QString path;
     if (const std::unique_ptr<SettingsStore::Key> key =
             SettingsStore(setup_.serviceSettingsFile).open())
-        path = key->readText(QStringLiteral("customautosavefilename")).value_or(QString());
+        path = key->readText(MonitorValues::CustomAutosave).value_or(QString());
     if (path.isEmpty())
         path = setup_.serviceDataDir + QStringLiteral("Autosave.log");
     WriteLog(QStringLiteral("open autosave: ") + path);

@@ -1,13 +1,14 @@
 #include "SettingsGroup.h"
 
-void SettingsGroup::declare(const QString& name, Reader read, Writer write) {
-    entries_.insert(name, {std::move(read), std::move(write)});
+void SettingsGroup::declare(const StoredValue& value, Reader read, Writer write) {
+    entries_.insert(value, {std::move(read), std::move(write)});
+    values_.push_back(value);
 }
 
-void SettingsGroup::read(SettingsStore::Key& key, const QString& name) const {
-    entries_.value(name).read(key, name);
+void SettingsGroup::read(SettingsStore::Key& key, const StoredValue& value) const {
+    entries_.value(value).read(key, value);
 }
 
-void SettingsGroup::write(SettingsStore::Key& key, const QString& name) const {
-    entries_.value(name).write(key, name);
+void SettingsGroup::write(SettingsStore::Key& key, const StoredValue& value) const {
+    entries_.value(value).write(key, value);
 }

@@ -9,9 +9,9 @@
 
 using Key = SettingsStore::Key;
 
-void DeclarePressed(SettingsGroup& group, const QString& name, QAbstractButton* button) {
+void DeclarePressed(SettingsGroup& group, const StoredValue& stored, QAbstractButton* button) {
     group.declare(
-        name,
+        stored,
         [button](Key& key, const QString& value) {
             if (auto pressed = key.readBool(value))
                 button->setChecked(*pressed);
@@ -19,9 +19,9 @@ void DeclarePressed(SettingsGroup& group, const QString& name, QAbstractButton* 
         [button](Key& key, const QString& value) { key.writeBool(value, button->isChecked()); });
 }
 
-void DeclareText(SettingsGroup& group, const QString& name, QLineEdit* edit) {
+void DeclareText(SettingsGroup& group, const StoredValue& stored, QLineEdit* edit) {
     group.declare(
-        name,
+        stored,
         [edit](Key& key, const QString& value) {
             if (auto text = key.readText(value))
                 edit->setText(*text);
@@ -29,9 +29,9 @@ void DeclareText(SettingsGroup& group, const QString& name, QLineEdit* edit) {
         [edit](Key& key, const QString& value) { key.writeText(value, edit->text()); });
 }
 
-void DeclarePosition(SettingsGroup& group, const QString& name, QSlider* slider) {
+void DeclarePosition(SettingsGroup& group, const StoredValue& stored, QSlider* slider) {
     group.declare(
-        name,
+        stored,
         [slider](Key& key, const QString& value) {
             if (auto position = key.readInt(value))
                 slider->setValue(std::clamp(*position, slider->minimum(), slider->maximum()));
@@ -39,9 +39,9 @@ void DeclarePosition(SettingsGroup& group, const QString& name, QSlider* slider)
         [slider](Key& key, const QString& value) { key.writeInt(value, slider->value()); });
 }
 
-void DeclareItem(SettingsGroup& group, const QString& name, QComboBox* combo) {
+void DeclareItem(SettingsGroup& group, const StoredValue& stored, QComboBox* combo) {
     group.declare(
-        name,
+        stored,
         [combo](Key& key, const QString& value) {
             const auto index = key.readInt(value);
             if (index && *index >= 0 && *index < combo->count())
@@ -50,9 +50,10 @@ void DeclareItem(SettingsGroup& group, const QString& name, QComboBox* combo) {
         [combo](Key& key, const QString& value) { key.writeInt(value, combo->currentIndex()); });
 }
 
-void StoreOnClick(QAbstractButton* button, const SettingsStore& store, const QString& name) {
-    QObject::connect(button, &QAbstractButton::clicked, button, [button, &store, name] {
-        if (!store.LetturaImpostazioni())
-            store.ScriviBool(name, button->isChecked());
-    });
+void StoreOnClick(QAbstractButton* button, const SettingsStore& store, const StoredValue& value) {
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [button, &store, name = QString(value)] {
+                         if (!store.LetturaImpostazioni())
+                             store.ScriviBool(name, button->isChecked());
+                     });
 }

@@ -10,11 +10,11 @@ class QSlider;
 // How the usual controls keep their value in a settings group: a switch as a
 // boolean, an edit as text, a slider's position (kept within its range) and
 // a list's item (ignored when out of range) as numbers.
-void DeclarePressed(SettingsGroup& group, const QString& name, QAbstractButton* button);
-void DeclareText(SettingsGroup& group, const QString& name, QLineEdit* edit);
-void DeclarePosition(SettingsGroup& group, const QString& name, QSlider* slider);
-void DeclareItem(SettingsGroup& group, const QString& name, QComboBox* combo);
+void DeclarePressed(SettingsGroup& group, const StoredValue& value, QAbstractButton* button);
+void DeclareText(SettingsGroup& group, const StoredValue& value, QLineEdit* edit);
+void DeclarePosition(SettingsGroup& group, const StoredValue& value, QSlider* slider);
+void DeclareItem(SettingsGroup& group, const StoredValue& value, QComboBox* combo);
 
 // The switch stores its state whenever the user clicks it, except while the
 // whole store is being read or written.
-void StoreOnClick(QAbstractButton* button, const SettingsStore& store, const QString& name);
+void StoreOnClick(QAbstractButton* button, const SettingsStore& store, const StoredValue& value);

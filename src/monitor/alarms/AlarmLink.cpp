@@ -3,6 +3,7 @@
 #include "AlarmStrings.h"
 #include "AlarmToggleGroup.h"
 #include "AlarmToggles.h"
+#include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
 #include "common/widgets/ControlValues.h"
 #include "dialog/TAllarmeForm.h"
@@ -17,11 +18,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-// Settings values beyond the alarm group: where the SMS gateway answers, and
-// a private certificate authority the SMTP server's certificate comes from.
-const QString SmsServerValue = QStringLiteral("sms_server");
-const QString SmtpCaFileValue = QStringLiteral("smtp_cafile");
 
 QString storedText(SettingsStore& store, const QString& name) {
     const auto key = store.open();
@@ -57,7 +53,7 @@ AlarmLink::AlarmLink(const AlarmToggles& widgets, const SensorLinkState& sensor,
     , platform_(platform)
     , evaluation_(new AlarmEvaluation(widgets, sensor, strings, *platform.clock, *this, this)) {
     connect(evaluation_, &AlarmEvaluation::conversionError, this, &AlarmLink::reportScheduleError);
-    StoreOnClick(w_.MostraPopUp, store_, AlarmKeys::Popup);
+    StoreOnClick(w_.MostraPopUp, store_, MonitorValues::Popup);
     dialog_ = std::make_unique<TAllarmeForm>(store, *platform.prompts, *platform.shell,
                                              *platform.clock, lingua, sensor.lettura, mainWindow,
                                              static_cast<AlarmDialogHost&>(*this));
@@ -77,7 +73,7 @@ void AlarmLink::createEmailDispatch() {
         const std::optional<EmailPreparata> email = dialog_->PreparaEmail();
         if (!email)
             return std::nullopt;
-        return jobFrom(*email, storedText(store_, SmtpCaFileValue));
+        return jobFrom(*email, storedText(store_, MonitorValues::SmtpCaFile));
     };
     EmailDispatch::StatusView view{
         [this] { dialog_->clearEmailStatus(); },
@@ -97,7 +93,7 @@ void AlarmLink::createSmsDispatch() {
     sms_ = std::make_unique<SmsDispatch>(
         widgets, *platform_.prompts, texts,
         [this](const QString& text) { return dialog_->withPlaceholders(text); },
-        [this] { return storedText(store_, SmsServerValue); });
+        [this] { return storedText(store_, MonitorValues::SmsServer); });
 }
 
 void AlarmLink::ControllaAllarmi() {

@@ -2,13 +2,14 @@
 
 #include "CloudLink.h"
 #include "CloudWidgets.h"
+#include "common/settings/MonitorValues.h"
 #include "common/widgets/ControlValues.h"
 
 CloudSettingsGroup::CloudSettingsGroup(const CloudWidgets& w, CloudLink& link) {
-    DeclareText(*this, CloudKeys::WebUser, w.WebUsername);
+    DeclareText(*this, MonitorValues::WebUser, w.WebUsername);
     QLineEdit* password = w.WebPassword;
     declare(
-        CloudKeys::WebPass,
+        MonitorValues::WebPass,
         [password](SettingsStore::Key& key, const QString& name) {
             if (auto secret = key.readProtected(name))
                 password->setText(*secret);
@@ -16,10 +17,10 @@ CloudSettingsGroup::CloudSettingsGroup(const CloudWidgets& w, CloudLink& link) {
         [password](SettingsStore::Key& key, const QString& name) {
             key.writeProtected(name, password->text());
         });
-    DeclarePressed(*this, CloudKeys::InviaWeb, w.chkSendWeb);
-    DeclarePressed(*this, CloudKeys::InviaPush, w.chkAbilitaPush);
+    DeclarePressed(*this, MonitorValues::InviaWeb, w.chkSendWeb);
+    DeclarePressed(*this, MonitorValues::InviaPush, w.chkAbilitaPush);
     declare(
-        CloudKeys::WebServer,
+        MonitorValues::WebServer,
         [&link](SettingsStore::Key& key, const QString& name) {
             if (auto server = key.readText(name))
                 link.setServer(*server);

@@ -3,6 +3,7 @@
 #include "DisplayWidgets.h"
 #include "MeasurementLog.h"
 #include "TrayPresence.h"
+#include "common/settings/MonitorValues.h"
 #include "common/settings/StoredColour.h"
 #include "common/widgets/ControlValues.h"
 
@@ -11,10 +12,10 @@ using Key = SettingsStore::Key;
 namespace {
 
 // A stored colour reaches the selector and its series alike.
-void declareColour(SettingsGroup& group, const QString& name, ColorSelector* selector,
+void declareColour(SettingsGroup& group, const StoredValue& stored, ColorSelector* selector,
                    QCPGraph* series) {
     group.declare(
-        name,
+        stored,
         [selector, series](Key& key, const QString& value) {
             if (auto number = key.readInt(value)) {
                 selector->setColor(ColourFromNumber(*number));
@@ -37,17 +38,17 @@ DisplaySettingsGroup::DisplaySettingsGroup(const DisplayWidgets& w, TrayPresence
 }
 
 void DisplaySettingsGroup::declareColours(const DisplayWidgets& w) {
-    declareColour(*this, DisplayKeys::ColoreTemp, w.ColorTemp, w.Series1);
-    declareColour(*this, DisplayKeys::ColoreRH, w.ColorRH, w.Series2);
-    DeclarePressed(*this, DisplayKeys::GraficoTemp, w.chkTemp);
-    DeclarePressed(*this, DisplayKeys::GraficoRH, w.chkRH);
+    declareColour(*this, MonitorValues::ColoreTemp, w.ColorTemp, w.Series1);
+    declareColour(*this, MonitorValues::ColoreRH, w.ColorRH, w.Series2);
+    DeclarePressed(*this, MonitorValues::GraficoTemp, w.chkTemp);
+    DeclarePressed(*this, MonitorValues::GraficoRH, w.chkRH);
 }
 
 void DisplaySettingsGroup::declareIcons(const DisplayWidgets& w, TrayPresence& tray) {
-    DeclarePressed(*this, DisplayKeys::IconaTemp, w.CheckTempTrayIcon);
+    DeclarePressed(*this, MonitorValues::IconaTemp, w.CheckTempTrayIcon);
     QAbstractButton* rhSwitch = w.CheckRHTrayIcon;
     declare(
-        DisplayKeys::IconaRH,
+        MonitorValues::IconaRH,
         [rhSwitch, &tray](Key& key, const QString& name) {
             if (auto wanted = key.readBool(name)) {
                 rhSwitch->setChecked(*wanted);
@@ -55,32 +56,32 @@ void DisplaySettingsGroup::declareIcons(const DisplayWidgets& w, TrayPresence& t
             }
         },
         [rhSwitch](Key& key, const QString& name) { key.writeBool(name, rhSwitch->isChecked()); });
-    DeclarePressed(*this, DisplayKeys::StartMinimized, w.ChkAvviaRidotto);
+    DeclarePressed(*this, MonitorValues::StartMinimized, w.ChkAvviaRidotto);
 }
 
 void DisplaySettingsGroup::declareAxes(const DisplayWidgets& w) {
-    DeclarePressed(*this, DisplayKeys::AsseVAuto, w.AsseVertAutomatico);
-    DeclareText(*this, DisplayKeys::AsseVMin, w.AyMin);
-    DeclareText(*this, DisplayKeys::AsseVMax, w.AyMax);
-    DeclarePressed(*this, DisplayKeys::AsseOAuto, w.AsseOrizAutomatico);
+    DeclarePressed(*this, MonitorValues::AsseVAuto, w.AsseVertAutomatico);
+    DeclareText(*this, MonitorValues::AsseVMin, w.AyMin);
+    DeclareText(*this, MonitorValues::AsseVMax, w.AyMax);
+    DeclarePressed(*this, MonitorValues::AsseOAuto, w.AsseOrizAutomatico);
     QRadioButton* percent = w.AsseOrizPerc;
     QRadioButton* seconds = w.AsseOrizSec;
     declare(
-        DisplayKeys::AsseOPerc,
+        MonitorValues::AsseOPerc,
         [percent, seconds](Key& key, const QString& name) {
             if (auto isPercent = key.readBool(name))
                 (*isPercent ? percent : seconds)->setChecked(true);
         },
         [percent](Key& key, const QString& name) { key.writeBool(name, percent->isChecked()); });
-    DeclareText(*this, DisplayKeys::AsseOMin, w.AxMin);
-    DeclareText(*this, DisplayKeys::AsseOMax, w.AxMax);
-    DeclareText(*this, DisplayKeys::AsseOSec, w.AxValore);
-    DeclareItem(*this, DisplayKeys::AsseOMis, w.AxValoreMisura);
+    DeclareText(*this, MonitorValues::AsseOMin, w.AxMin);
+    DeclareText(*this, MonitorValues::AsseOMax, w.AxMax);
+    DeclareText(*this, MonitorValues::AsseOSec, w.AxValore);
+    DeclareItem(*this, MonitorValues::AsseOMis, w.AxValoreMisura);
 }
 
 void DisplaySettingsGroup::declareLog(const DisplayWidgets& w, MeasurementLog& log) {
     declare(
-        DisplayKeys::CustomAutosave,
+        MonitorValues::CustomAutosave,
         [&log](Key& key, const QString& name) {
             if (auto path = key.readText(name))
                 log.setCustomAutosaveFileName(*path);
@@ -88,6 +89,6 @@ void DisplaySettingsGroup::declareLog(const DisplayWidgets& w, MeasurementLog& l
         [&log](Key& key, const QString& name) {
             key.writeText(name, log.customAutosaveFileName());
         });
-    DeclarePressed(*this, DisplayKeys::AutoSaveLog, w.chkAutoSaveLog);
-    DeclareText(*this, DisplayKeys::AutoSaveLogMin, w.EditAutoSaveLog);
+    DeclarePressed(*this, MonitorValues::AutoSaveLog, w.chkAutoSaveLog);
+    DeclareText(*this, MonitorValues::AutoSaveLogMin, w.EditAutoSaveLog);
 }

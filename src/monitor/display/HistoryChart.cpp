@@ -11,6 +11,7 @@
 #include "DisplayWidgets.h"
 #include "TimeWindow.h"
 #include "common/log/DiagnosticLog.h"
+#include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
 #include "common/settings/StoredColour.h"
 #include "common/text/TypingRules.h"
@@ -100,10 +101,10 @@ void HistoryChart::wireControls() {
         connect(button, &QAbstractButton::clicked, this, action);
     };
     onClick(w_.btnFullScreen, &HistoryChart::btnFullScreenClick);
-    for (const auto& [button, name] : {std::pair{w_.chkTemp, DisplayKeys::GraficoTemp},
-                                       std::pair{w_.chkRH, DisplayKeys::GraficoRH},
-                                       std::pair{w_.AsseVertAutomatico, DisplayKeys::AsseVAuto},
-                                       std::pair{w_.AsseOrizAutomatico, DisplayKeys::AsseOAuto}})
+    for (const auto& [button, name] : {std::pair{w_.chkTemp, MonitorValues::GraficoTemp},
+                                       std::pair{w_.chkRH, MonitorValues::GraficoRH},
+                                       std::pair{w_.AsseVertAutomatico, MonitorValues::AsseVAuto},
+                                       std::pair{w_.AsseOrizAutomatico, MonitorValues::AsseOAuto}})
         StoreOnClick(button, store_, name);
     onClick(w_.AsseVertAutomatico, &HistoryChart::AsseVertAutomaticoClick);
     onClick(w_.AsseOrizAutomatico, &HistoryChart::AsseOrizAutomaticoClick);
@@ -256,11 +257,11 @@ void HistoryChart::chkRHClick() {
 }
 
 void HistoryChart::ColorTempSelectColor(const QColor& color) {
-    setSeriesColour(w_.Series1, color, DisplayKeys::ColoreTemp);
+    setSeriesColour(w_.Series1, color, MonitorValues::ColoreTemp);
 }
 
 void HistoryChart::ColorRHSelectColor(const QColor& color) {
-    setSeriesColour(w_.Series2, color, DisplayKeys::ColoreRH);
+    setSeriesColour(w_.Series2, color, MonitorValues::ColoreRH);
 }
 
 void HistoryChart::AsseVertAutomaticoClick() {
@@ -412,13 +413,13 @@ void HistoryChart::showSeries(QCPGraph* series, bool shown) {
 }
 
 void HistoryChart::setSeriesColour(QCPGraph* series, const QColor& color,
-                                   const QString& valueName) {
+                                   const StoredValue& value) {
     QPen pen = series->pen();
     pen.setColor(color);
     series->setPen(pen);
     replot();
     if (!store_.LetturaImpostazioni())
-        store_.ScriviIntero(valueName, NumberFromColour(color));
+        store_.ScriviIntero(value, NumberFromColour(color));
 }
 
 void HistoryChart::enableHorizontalControls(bool enabled) {

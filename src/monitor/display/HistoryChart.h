@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/settings/StoredValue.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QObject>
@@ -90,7 +92,7 @@ private:
     void showLimitTexts(QLineEdit* edited, QLineEdit* minimum, QLineEdit* maximum,
                         const LimitTexts& texts);
     void showSeries(QCPGraph* series, bool shown);
-    void setSeriesColour(QCPGraph* series, const QColor& color, const QString& valueName);
+    void setSeriesColour(QCPGraph* series, const QColor& color, const StoredValue& value);
     void enableHorizontalControls(bool enabled);
     bool fahrenheit() const;
     void replot();

@@ -3,6 +3,7 @@
 #include "DisplaySettingsGroup.h"
 #include "TextTrayIcon.h"
 #include "common/lang/Languages.h"
+#include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
 
 #include <QAbstractButton>
@@ -62,7 +63,7 @@ bool TrayPresence::anySwitchOn() const {
 void TrayPresence::CheckTempTrayIconClick() {
     AggiornaIconeTray();
     if (!store_.LetturaImpostazioni())
-        store_.ScriviBool(DisplayKeys::IconaTemp, p_.TextTrayTemp->isWanted());
+        store_.ScriviBool(MonitorValues::IconaTemp, p_.TextTrayTemp->isWanted());
 }
 
 void TrayPresence::CheckRHTrayIconClick() {
@@ -70,7 +71,7 @@ void TrayPresence::CheckRHTrayIconClick() {
         return;
     AggiornaIconeTray();
     if (!store_.LetturaImpostazioni())
-        store_.ScriviBool(DisplayKeys::IconaRH, p_.TextTrayRH->isWanted());
+        store_.ScriviBool(MonitorValues::IconaRH, p_.TextTrayRH->isWanted());
 }
 
 void TrayPresence::MostraFinestra1Click() {

@@ -1,10 +1,11 @@
 #include "MetricsSettingsGroup.h"
 
 #include "MonitorMetrics.h"
+#include "common/settings/MonitorValues.h"
 
 MetricsSettingsGroup::MetricsSettingsGroup(MonitorMetrics& metrics) {
     declare(
-        MetricsKeys::MetricsListen,
+        MonitorValues::MetricsListen,
         [&metrics](SettingsStore::Key& key, const QString& name) {
             if (auto listen = key.readText(name))
                 metrics.setListen(*listen);

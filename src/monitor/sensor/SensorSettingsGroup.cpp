@@ -1,6 +1,7 @@
 #include "SensorSettingsGroup.h"
 
 #include "SensorWidgets.h"
+#include "common/settings/MonitorValues.h"
 #include "common/widgets/ControlValues.h"
 
 namespace {
@@ -11,10 +12,10 @@ const QString Fahrenheit = QStringLiteral("F");
 } // namespace
 
 SensorSettingsGroup::SensorSettingsGroup(const SensorWidgets& w) {
-    DeclarePressed(*this, SensorKeys::AutoStartMonitor, w.ChkAutoStartMonitor);
+    DeclarePressed(*this, MonitorValues::AutoStartMonitor, w.ChkAutoStartMonitor);
     QComboBox* unit = w.cmbGradi;
     declare(
-        SensorKeys::UnitaMisura,
+        MonitorValues::UnitaMisura,
         [unit](SettingsStore::Key& key, const QString& name) {
             const auto text = key.readText(name);
             if (text == Celsius)
@@ -25,6 +26,6 @@ SensorSettingsGroup::SensorSettingsGroup(const SensorWidgets& w) {
         [unit](SettingsStore::Key& key, const QString& name) {
             key.writeText(name, unit->currentIndex() == 1 ? Fahrenheit : Celsius);
         });
-    DeclarePosition(*this, SensorKeys::Calibrazione, w.TrackBarCalib);
-    DeclarePosition(*this, SensorKeys::RitardoAcq, w.TrackBarRitardo);
+    DeclarePosition(*this, MonitorValues::Calibrazione, w.TrackBarCalib);
+    DeclarePosition(*this, MonitorValues::RitardoAcq, w.TrackBarRitardo);
 }

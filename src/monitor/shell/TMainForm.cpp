@@ -8,6 +8,7 @@
 #include "common/lang/SiLang.h"
 #include "common/lang/WindowTable.h"
 #include "common/log/DiagnosticLog.h"
+#include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
 #include "common/widgets/OfficeStatusBar.h"
 #include "common/widgets/RoundLed.h"
@@ -219,13 +220,13 @@ void TMainForm::Informazioni1Click() {
     aboutBox_->exec();
 }
 
-// Checks look where the settings' "update_url" says, the maker's address
+// Checks look where the stored update address says, the maker's address
 // when it is empty, and trust only what the maker's key of this build signed.
 void TMainForm::wireUpdates() {
     const UpdateSource source = [this] {
         const auto key = store_.open();
         const QString stored =
-            key ? key->readText(QStringLiteral("update_url")).value_or(QString()) : QString();
+            key ? key->readText(MonitorValues::UpdateUrl).value_or(QString()) : QString();
         UpdateChecker::Settings settings;
         settings.controlUrl =
             QUrl(stored.isEmpty() ? QString::fromUtf8(Build::UpdateUrl) : stored.trimmed());
@@ -415,5 +416,5 @@ void TMainForm::cmdLinguaChange(int index) {
 
 void TMainForm::ChkAutoUpdateClick() {
     if (!store_.LetturaImpostazioni())
-        store_.ScriviBool(WindowKeys::AutoUpdate, w_.ChkAutoUpdate->isChecked());
+        store_.ScriviBool(MonitorValues::AutoUpdate, w_.ChkAutoUpdate->isChecked());
 }

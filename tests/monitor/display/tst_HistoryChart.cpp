@@ -401,8 +401,8 @@ void HistoryChartTest::settingsReadAppliesTheChartValues() {
     {
         c_->store.setLetturaImpostazioni(true);
         auto key = c_->store.open();
-        for (const QString& name : c_->settings.names())
-            c_->settings.read(*key, name);
+        for (const StoredValue& value : c_->settings.values())
+            c_->settings.read(*key, value);
         c_->chart.applyAxisLimits();
         c_->chart.runAxisToggles();
         c_->store.setLetturaImpostazioni(false);

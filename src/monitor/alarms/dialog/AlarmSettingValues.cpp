@@ -28,16 +28,16 @@ void Apply(QLineEdit* edit, const std::optional<QString>& value) {
 
 } // namespace
 
-void ReadText(SettingsStore::Key& key, const char* name, QLineEdit* edit) {
-    Apply(edit, key.readText(QString::fromLatin1(name)));
+void ReadText(SettingsStore::Key& key, const QString& name, QLineEdit* edit) {
+    Apply(edit, key.readText(name));
 }
 
-void ReadPassword(SettingsStore::Key& key, const char* name, QLineEdit* edit) {
-    Apply(edit, key.readProtected(QString::fromLatin1(name)));
+void ReadPassword(SettingsStore::Key& key, const QString& name, QLineEdit* edit) {
+    Apply(edit, key.readProtected(name));
 }
 
-void ReadMemo(SettingsStore::Key& key, const char* name, QPlainTextEdit* memo) {
-    const auto value = key.readText(QString::fromLatin1(name));
+void ReadMemo(SettingsStore::Key& key, const QString& name, QPlainTextEdit* memo) {
+    const auto value = key.readText(name);
     if (!value)
         return;
     const QString lines = MemoTextFromStore(*value);
@@ -45,12 +45,12 @@ void ReadMemo(SettingsStore::Key& key, const char* name, QPlainTextEdit* memo) {
         memo->setPlainText(lines);
 }
 
-void ReadBool(SettingsStore::Key& key, const char* name, QCheckBox* box) {
-    if (const auto value = key.readBool(QString::fromLatin1(name)))
+void ReadBool(SettingsStore::Key& key, const QString& name, QCheckBox* box) {
+    if (const auto value = key.readBool(name))
         box->setChecked(*value);
 }
 
-void ReadItem(SettingsStore::Key& key, const char* name, QComboBox* list) {
-    if (const auto value = key.readInt(QString::fromLatin1(name)))
+void ReadItem(SettingsStore::Key& key, const QString& name, QComboBox* list) {
+    if (const auto value = key.readInt(name))
         list->setCurrentIndex(*value >= 0 && *value < list->count() ? *value : -1);
 }

@@ -17,9 +17,9 @@ void WriteMemo(SettingsStore::Key& key, const QString& name, const QPlainTextEdi
 void WritePassword(SettingsStore::Key& key, const QString& name, const QLineEdit* edit,
                    const QCheckBox* keep);
 
-void ReadText(SettingsStore::Key& key, const char* name, QLineEdit* edit);
-void ReadPassword(SettingsStore::Key& key, const char* name, QLineEdit* edit);
-void ReadMemo(SettingsStore::Key& key, const char* name, QPlainTextEdit* memo);
-void ReadBool(SettingsStore::Key& key, const char* name, QCheckBox* box);
+void ReadText(SettingsStore::Key& key, const QString& name, QLineEdit* edit);
+void ReadPassword(SettingsStore::Key& key, const QString& name, QLineEdit* edit);
+void ReadMemo(SettingsStore::Key& key, const QString& name, QPlainTextEdit* memo);
+void ReadBool(SettingsStore::Key& key, const QString& name, QCheckBox* box);
 // An item number the list does not have selects none.
-void ReadItem(SettingsStore::Key& key, const char* name, QComboBox* list);
+void ReadItem(SettingsStore::Key& key, const QString& name, QComboBox* list);

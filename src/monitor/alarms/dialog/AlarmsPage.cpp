@@ -2,6 +2,7 @@
 
 #include "AlarmDialogKit.h"
 #include "AlarmSettingValues.h"
+#include "common/settings/MonitorValues.h"
 #include "monitor/alarms/AlarmToggleGroup.h"
 
 #include <QStyle>
@@ -120,37 +121,36 @@ void BuildActionRows(QWidget* page, AlarmsPageWidgets& w, QVBoxLayout* layout) {
 }
 
 void WriteSwitches(SettingsStore::Key& key, const AlarmsPageWidgets& w) {
-    key.writeBool(AlarmKeys::Popup, w.chkPopUp->isChecked());
-    key.writeBool(QStringLiteral("Allarme_sms"), w.chkSMS->isChecked());
-    key.writeBool(QStringLiteral("Allarme_email"), w.CheckAllarme->isChecked());
-    key.writeBool(QStringLiteral("Allarme_email_OK"), w.ChkEmailOK->isChecked());
-    key.writeBool(QStringLiteral("Spegni_PC"), w.ChkShutDown->isChecked());
-    key.writeText(QStringLiteral("intervallo"), w.IntervalloAllarme->text());
-    key.writeBool(QStringLiteral("Start_prog"), w.ChkStartProgr->isChecked());
-    key.writeText(QStringLiteral("programma"), w.EditStartProgr->text());
-    key.writeBool(QStringLiteral("EmailFunzionamRegolare"),
-                  w.chkEmailFunzionamRegolare->isChecked());
-    key.writeInt(QStringLiteral("tipo_emailOK"), w.AdvOfSel_htipo_emailok->currentIndex());
-    key.writeText(QStringLiteral("intervallo_emailOK"), w.AdvOfSel_h_emailok->currentText());
+    key.writeBool(MonitorValues::Popup, w.chkPopUp->isChecked());
+    key.writeBool(MonitorValues::AllarmeSms, w.chkSMS->isChecked());
+    key.writeBool(MonitorValues::AllarmeEmail, w.CheckAllarme->isChecked());
+    key.writeBool(MonitorValues::AllarmeEmailOk, w.ChkEmailOK->isChecked());
+    key.writeBool(MonitorValues::SpegniPc, w.ChkShutDown->isChecked());
+    key.writeText(MonitorValues::Intervallo, w.IntervalloAllarme->text());
+    key.writeBool(MonitorValues::StartProg, w.ChkStartProgr->isChecked());
+    key.writeText(MonitorValues::Programma, w.EditStartProgr->text());
+    key.writeBool(MonitorValues::EmailFunzionamRegolare, w.chkEmailFunzionamRegolare->isChecked());
+    key.writeInt(MonitorValues::TipoEmailOk, w.AdvOfSel_htipo_emailok->currentIndex());
+    key.writeText(MonitorValues::IntervalloEmailOk, w.AdvOfSel_h_emailok->currentText());
 }
 
 void WriteLimits(SettingsStore::Key& key, const AlarmsPageWidgets& w) {
-    key.writeText(QStringLiteral("Tmin"), w.LimiteTempMin->text());
-    key.writeText(QStringLiteral("Tmax"), w.LimiteTempMax->text());
-    key.writeText(QStringLiteral("RHmin"), w.LimiteRHMin->text());
-    key.writeText(QStringLiteral("RHmax"), w.LimiteRHMax->text());
-    key.writeText(QStringLiteral("Tmax_shutdown"), w.EditTempShutdown->text());
-    key.writeText(QStringLiteral("Tmax_progr"), w.EditTempStartApp->text());
+    key.writeText(MonitorValues::Tmin, w.LimiteTempMin->text());
+    key.writeText(MonitorValues::Tmax, w.LimiteTempMax->text());
+    key.writeText(MonitorValues::RHmin, w.LimiteRHMin->text());
+    key.writeText(MonitorValues::RHmax, w.LimiteRHMax->text());
+    key.writeText(MonitorValues::TmaxShutdown, w.EditTempShutdown->text());
+    key.writeText(MonitorValues::TmaxProgr, w.EditTempStartApp->text());
 }
 
 void ReadScheduleKind(SettingsStore::Key& key, QComboBox* kind) {
-    if (const auto value = key.readInt(QStringLiteral("tipo_emailOK")))
+    if (const auto value = key.readInt(MonitorValues::TipoEmailOk))
         kind->setCurrentIndex(*value == FixedHourKind ? FixedHourKind : 0);
 }
 
 // The hours are a value typed or chosen: one of the items when it is one.
 void ReadScheduleHours(SettingsStore::Key& key, QComboBox* hours) {
-    const auto value = key.readText(QStringLiteral("intervallo_emailOK"));
+    const auto value = key.readText(MonitorValues::IntervalloEmailOk);
     if (!value || hours->currentText() == *value)
         return;
     const int item = hours->findText(*value);
@@ -161,25 +161,25 @@ void ReadScheduleHours(SettingsStore::Key& key, QComboBox* hours) {
 }
 
 void ReadSwitches(SettingsStore::Key& key, const AlarmsPageWidgets& w) {
-    ReadBool(key, "Allarme_sms", w.chkSMS);
-    ReadBool(key, "Allarme_email", w.CheckAllarme);
-    ReadBool(key, "Allarme_email_OK", w.ChkEmailOK);
-    ReadBool(key, "Spegni_PC", w.ChkShutDown);
-    ReadText(key, "intervallo", w.IntervalloAllarme);
-    ReadBool(key, "Start_prog", w.ChkStartProgr);
-    ReadText(key, "programma", w.EditStartProgr);
-    ReadBool(key, "EmailFunzionamRegolare", w.chkEmailFunzionamRegolare);
+    ReadBool(key, MonitorValues::AllarmeSms, w.chkSMS);
+    ReadBool(key, MonitorValues::AllarmeEmail, w.CheckAllarme);
+    ReadBool(key, MonitorValues::AllarmeEmailOk, w.ChkEmailOK);
+    ReadBool(key, MonitorValues::SpegniPc, w.ChkShutDown);
+    ReadText(key, MonitorValues::Intervallo, w.IntervalloAllarme);
+    ReadBool(key, MonitorValues::StartProg, w.ChkStartProgr);
+    ReadText(key, MonitorValues::Programma, w.EditStartProgr);
+    ReadBool(key, MonitorValues::EmailFunzionamRegolare, w.chkEmailFunzionamRegolare);
     ReadScheduleKind(key, w.AdvOfSel_htipo_emailok);
     ReadScheduleHours(key, w.AdvOfSel_h_emailok);
 }
 
 void ReadLimits(SettingsStore::Key& key, const AlarmsPageWidgets& w) {
-    ReadText(key, "Tmin", w.LimiteTempMin);
-    ReadText(key, "Tmax", w.LimiteTempMax);
-    ReadText(key, "RHmin", w.LimiteRHMin);
-    ReadText(key, "RHmax", w.LimiteRHMax);
-    ReadText(key, "Tmax_shutdown", w.EditTempShutdown);
-    ReadText(key, "Tmax_progr", w.EditTempStartApp);
+    ReadText(key, MonitorValues::Tmin, w.LimiteTempMin);
+    ReadText(key, MonitorValues::Tmax, w.LimiteTempMax);
+    ReadText(key, MonitorValues::RHmin, w.LimiteRHMin);
+    ReadText(key, MonitorValues::RHmax, w.LimiteRHMax);
+    ReadText(key, MonitorValues::TmaxShutdown, w.EditTempShutdown);
+    ReadText(key, MonitorValues::TmaxProgr, w.EditTempStartApp);
 }
 
 } // namespace
@@ -198,7 +198,7 @@ AlarmsPage::AlarmsPage(QWidget* parent)
 }
 
 bool AlarmsPage::readSettings(SettingsStore::Key& key) const {
-    const auto popup = key.readBool(AlarmKeys::Popup);
+    const auto popup = key.readBool(MonitorValues::Popup);
     if (popup)
         w_.chkPopUp->setChecked(*popup);
     ReadSwitches(key, w_);

@@ -2,6 +2,7 @@
 
 #include "AlarmDialogKit.h"
 #include "AlarmSettingValues.h"
+#include "common/settings/MonitorValues.h"
 
 using namespace DialogKit;
 
@@ -71,31 +72,31 @@ void BuildStatusFields(QWidget* page, EmailPageWidgets& w, QGridLayout* grid) {
 }
 
 void WriteEmail(SettingsStore::Key& key, const EmailPageWidgets& w) {
-    key.writeText(QStringLiteral("smtp"), w.LblSMTP->text());
-    key.writeText(QStringLiteral("porta"), w.LblPorta->text());
-    key.writeText(QStringLiteral("user"), w.Lblusername->text());
-    key.writeText(QStringLiteral("email"), w.LblDest->text());
-    key.writeText(QStringLiteral("from"), w.LblFrom->text());
-    key.writeText(QStringLiteral("oggetto"), w.LblOggetto->text());
-    WriteMemo(key, QStringLiteral("testo"), w.TestoEmail);
-    key.writeBool(QStringLiteral("save_smtppass"), w.chkSavePassword->isChecked());
-    WritePassword(key, QStringLiteral("smtppass"), w.Lblpassword, w.chkSavePassword);
-    key.writeInt(QStringLiteral("email_ssl"), w.cmbSSL->currentIndex());
-    key.writeInt(QStringLiteral("email_auth"), w.cmbAuth->currentIndex());
+    key.writeText(MonitorValues::Smtp, w.LblSMTP->text());
+    key.writeText(MonitorValues::Porta, w.LblPorta->text());
+    key.writeText(MonitorValues::User, w.Lblusername->text());
+    key.writeText(MonitorValues::Email, w.LblDest->text());
+    key.writeText(MonitorValues::From, w.LblFrom->text());
+    key.writeText(MonitorValues::Oggetto, w.LblOggetto->text());
+    WriteMemo(key, MonitorValues::Testo, w.TestoEmail);
+    key.writeBool(MonitorValues::SaveSmtpPass, w.chkSavePassword->isChecked());
+    WritePassword(key, MonitorValues::SmtpPass, w.Lblpassword, w.chkSavePassword);
+    key.writeInt(MonitorValues::EmailSsl, w.cmbSSL->currentIndex());
+    key.writeInt(MonitorValues::EmailAuth, w.cmbAuth->currentIndex());
 }
 
 void ReadEmail(SettingsStore::Key& key, const EmailPageWidgets& w) {
-    ReadText(key, "smtp", w.LblSMTP);
-    ReadText(key, "porta", w.LblPorta);
-    ReadText(key, "user", w.Lblusername);
-    ReadText(key, "email", w.LblDest);
-    ReadText(key, "from", w.LblFrom);
-    ReadText(key, "oggetto", w.LblOggetto);
-    ReadMemo(key, "testo", w.TestoEmail);
-    ReadPassword(key, "smtppass", w.Lblpassword);
-    ReadBool(key, "save_smtppass", w.chkSavePassword);
-    ReadItem(key, "email_ssl", w.cmbSSL);
-    ReadItem(key, "email_auth", w.cmbAuth);
+    ReadText(key, MonitorValues::Smtp, w.LblSMTP);
+    ReadText(key, MonitorValues::Porta, w.LblPorta);
+    ReadText(key, MonitorValues::User, w.Lblusername);
+    ReadText(key, MonitorValues::Email, w.LblDest);
+    ReadText(key, MonitorValues::From, w.LblFrom);
+    ReadText(key, MonitorValues::Oggetto, w.LblOggetto);
+    ReadMemo(key, MonitorValues::Testo, w.TestoEmail);
+    ReadPassword(key, MonitorValues::SmtpPass, w.Lblpassword);
+    ReadBool(key, MonitorValues::SaveSmtpPass, w.chkSavePassword);
+    ReadItem(key, MonitorValues::EmailSsl, w.cmbSSL);
+    ReadItem(key, MonitorValues::EmailAuth, w.cmbAuth);
 }
 
 } // namespace

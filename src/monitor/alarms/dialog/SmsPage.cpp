@@ -2,6 +2,7 @@
 
 #include "AlarmDialogKit.h"
 #include "AlarmSettingValues.h"
+#include "common/settings/MonitorValues.h"
 
 using namespace DialogKit;
 
@@ -53,21 +54,21 @@ void BuildSmsMessage(QWidget* page, SmsPageWidgets& w, QGridLayout* grid) {
 }
 
 void WriteSms(SettingsStore::Key& key, const SmsPageWidgets& w) {
-    key.writeText(QStringLiteral("sms_user"), w.lblUserSMS->text());
-    key.writeText(QStringLiteral("sms_from"), w.edtMittenteSMS->text());
-    key.writeText(QStringLiteral("sms_to"), w.edtDestSMS->text());
-    WriteMemo(key, QStringLiteral("sms_testo"), w.TestoSMS);
-    key.writeBool(QStringLiteral("save_smspass"), w.chkSavePasswordSMS->isChecked());
-    WritePassword(key, QStringLiteral("sms_pass"), w.lblPasswordSMS, w.chkSavePasswordSMS);
+    key.writeText(MonitorValues::SmsUser, w.lblUserSMS->text());
+    key.writeText(MonitorValues::SmsFrom, w.edtMittenteSMS->text());
+    key.writeText(MonitorValues::SmsTo, w.edtDestSMS->text());
+    WriteMemo(key, MonitorValues::SmsTesto, w.TestoSMS);
+    key.writeBool(MonitorValues::SaveSmsPass, w.chkSavePasswordSMS->isChecked());
+    WritePassword(key, MonitorValues::SmsPass, w.lblPasswordSMS, w.chkSavePasswordSMS);
 }
 
 void ReadSms(SettingsStore::Key& key, const SmsPageWidgets& w) {
-    ReadText(key, "sms_user", w.lblUserSMS);
-    ReadPassword(key, "sms_pass", w.lblPasswordSMS);
-    ReadText(key, "sms_from", w.edtMittenteSMS);
-    ReadText(key, "sms_to", w.edtDestSMS);
-    ReadMemo(key, "sms_testo", w.TestoSMS);
-    ReadBool(key, "save_smspass", w.chkSavePasswordSMS);
+    ReadText(key, MonitorValues::SmsUser, w.lblUserSMS);
+    ReadPassword(key, MonitorValues::SmsPass, w.lblPasswordSMS);
+    ReadText(key, MonitorValues::SmsFrom, w.edtMittenteSMS);
+    ReadText(key, MonitorValues::SmsTo, w.edtDestSMS);
+    ReadMemo(key, MonitorValues::SmsTesto, w.TestoSMS);
+    ReadBool(key, MonitorValues::SaveSmsPass, w.chkSavePasswordSMS);
 }
 
 } // namespace

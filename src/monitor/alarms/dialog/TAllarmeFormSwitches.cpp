@@ -6,6 +6,7 @@
 #include "AlarmTextRules.h"
 #include "FocusExit.h"
 #include "common/log/DiagnosticLog.h"
+#include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
@@ -80,7 +81,7 @@ void TAllarmeForm::CheckAllarmeEmailClick() {
     const bool pressed = toggle->isChecked();
     w_.CheckAllarme->setChecked(pressed);
     if (!LetturaImpostazioni())
-        store_.ScriviBool(QStringLiteral("Allarme_email"), pressed);
+        store_.ScriviBool(MonitorValues::AllarmeEmail, pressed);
     WriteLog(QStringLiteral("CheckAllarmeEmail ") + LogFlag(pressed));
 }
 

@@ -1,5 +1,6 @@
 #include "StoredExitPassword.h"
 
+#include "common/settings/MonitorValues.h"
 #include "platform/PasswordHash.h"
 
 StoredExitPassword StoredExitPassword::fromHash(QByteArray hash) {
@@ -15,17 +16,17 @@ StoredExitPassword StoredExitPassword::fromClearText(QString text) {
 }
 
 StoredExitPassword StoredExitPassword::read(SettingsStore::Key& key) {
-    if (!key.contains(passwordValue()))
+    if (!key.contains(MonitorValues::ExitPassword))
         return {};
     // Earlier versions stored the password itself, as text.
-    if (key.holdsBytes(passwordValue()))
-        return fromHash(key.readBytes(passwordValue()).value_or(QByteArray()));
-    return fromClearText(key.readText(passwordValue()).value_or(QString()));
+    if (key.holdsBytes(MonitorValues::ExitPassword))
+        return fromHash(key.readBytes(MonitorValues::ExitPassword).value_or(QByteArray()));
+    return fromClearText(key.readText(MonitorValues::ExitPassword).value_or(QString()));
 }
 
 StoredExitPassword StoredExitPassword::store(SettingsStore::Key& key, const QString& password) {
     StoredExitPassword stored = fromHash(PasswordHash::hash(password));
-    key.writeBytes(passwordValue(), stored.hash_);
+    key.writeBytes(MonitorValues::ExitPassword, stored.hash_);
     return stored;
 }
 

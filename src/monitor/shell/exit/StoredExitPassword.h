@@ -10,10 +10,6 @@
 // user types; the clear text of a new password is never kept.
 class StoredExitPassword {
 public:
-    // The names of the exit dialog's two values in the settings key.
-    static QString passwordValue() { return QStringLiteral("ExitPassword"); }
-    static QString switchValue() { return QStringLiteral("ExitPasswordON"); }
-
     // No password.
     StoredExitPassword() = default;
 

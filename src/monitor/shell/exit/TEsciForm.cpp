@@ -4,6 +4,7 @@
 #include "common/lang/SiLang.h"
 #include "common/lang/WindowTable.h"
 #include "common/log/DiagnosticLog.h"
+#include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
 #include "common/widgets/DialogButton.h"
 #include "platform/Prompts.h"
@@ -68,7 +69,7 @@ void TEsciForm::FormCreate() {
     const auto key = store_.open();
     if (!key)
         return;
-    if (const auto on = key->readBool(StoredExitPassword::switchValue()))
+    if (const auto on = key->readBool(MonitorValues::ExitPasswordOn))
         ChkExitPassword->setChecked(*on);
     PasswordUscita = StoredExitPassword::read(*key);
 }
@@ -110,7 +111,7 @@ void TEsciForm::FormClose() {
     if (!key)
         return;
     const bool on = ChkExitPassword->isChecked();
-    key->writeBool(StoredExitPassword::switchValue(), on);
+    key->writeBool(MonitorValues::ExitPasswordOn, on);
     if (ExitPasswordRules::StoreOnClose(on, PasswordUscita, typed))
         PasswordUscita = StoredExitPassword::store(*key, typed);
 }
@@ -160,8 +161,8 @@ void TEsciForm::btnResetClick() {
     ExitPassword->clear();
     ChkExitPassword->setChecked(false);
     const auto key = store_.open();
-    if (key && key->contains(StoredExitPassword::passwordValue()))
-        key->remove(StoredExitPassword::passwordValue());
+    if (key && key->contains(MonitorValues::ExitPassword))
+        key->remove(MonitorValues::ExitPassword);
 }
 
 void TEsciForm::siLang1ChangeLanguage() {

@@ -1,6 +1,7 @@
 #include "MainSettings.h"
 
 #include "common/log/DiagnosticLog.h"
+#include "common/settings/MonitorValues.h"
 #include "monitor/cloud/CloudLink.h"
 #include "monitor/display/HistoryChart.h"
 #include "monitor/display/MeasurementLog.h"
@@ -11,35 +12,28 @@
 
 namespace {
 
-using namespace CloudKeys;
-using namespace DisplayKeys;
-using namespace SensorKeys;
-using namespace WindowKeys;
+using namespace MonitorValues;
 
 // The unit is read before the vertical limits: its switch converts the
 // limits on show, and the stored ones must win.
-const QStringList ReadOrder{
-    ColoreTemp,       ColoreRH,       IconaTemp,      IconaRH,
-    AlarmKeys::Popup, GraficoTemp,    GraficoRH,      AutoStartMonitor,
-    StartMinimized,   AutoUpdate,     Lingua,         UnitaMisura,
-    Calibrazione,     RitardoAcq,     CustomAutosave, AsseVAuto,
-    AsseVMin,         AsseVMax,       AsseOAuto,      AsseOPerc,
-    AsseOMin,         AsseOMax,       AsseOSec,       AsseOMis,
-    AutoSaveLog,      AutoSaveLogMin, WebUser,        WebPass,
-    InviaWeb,         InviaPush,      WebServer,      MetricsKeys::MetricsListen};
+const std::vector<StoredValue> ReadOrder{
+    ColoreTemp,   ColoreRH,         IconaTemp,      IconaRH,    Popup,    GraficoTemp,
+    GraficoRH,    AutoStartMonitor, StartMinimized, AutoUpdate, Lingua,   UnitaMisura,
+    Calibrazione, RitardoAcq,       CustomAutosave, AsseVAuto,  AsseVMin, AsseVMax,
+    AsseOAuto,    AsseOPerc,        AsseOMin,       AsseOMax,   AsseOSec, AsseOMis,
+    AutoSaveLog,  AutoSaveLogMin,   WebUser,        WebPass,    InviaWeb, InviaPush,
+    WebServer,    MetricsListen};
 
-// The switches that store themselves when clicked are not written here.
-const QStringList WriteOrder{AsseVAuto,      AsseVMin,         AsseVMax,
-                             AsseOAuto,      AsseOPerc,        AsseOMin,
-                             AsseOMax,       AsseOSec,         AsseOMis,
-                             ColoreTemp,     ColoreRH,         AutoSaveLog,
-                             AutoSaveLogMin, AutoStartMonitor, StartMinimized,
-                             AutoUpdate,     UnitaMisura,      Lingua,
-                             RitardoAcq,     Calibrazione,     CustomAutosave,
-                             WebUser,        WebPass,          InviaWeb,
-                             InviaPush,      WebServer,        MetricsKeys::MetricsListen};
+// The switches that store themselves when clicked and nothing else are not
+// written here; those that also belong to the full save are.
+const std::vector<StoredValue> WriteOrder{
+    AsseVAuto,      AsseVMin,         AsseVMax,       AsseOAuto,  AsseOPerc,   AsseOMin,
+    AsseOMax,       AsseOSec,         AsseOMis,       ColoreTemp, ColoreRH,    AutoSaveLog,
+    AutoSaveLogMin, AutoStartMonitor, StartMinimized, AutoUpdate, UnitaMisura, Lingua,
+    RitardoAcq,     Calibrazione,     CustomAutosave, WebUser,    WebPass,     InviaWeb,
+    InviaPush,      WebServer,        MetricsListen};
 
-const QStringList StartupOrder{StartMinimized, IconaTemp, IconaRH};
+const std::vector<StoredValue> StartupOrder{StartMinimized, IconaTemp, IconaRH};
 
 // Clears the reading flag however the read or save ends.
 class ReadingScope {
@@ -74,11 +68,11 @@ MainSettings::MainSettings(const MainWidgets& widgets, SettingsStore& store, Tra
     , metrics_(metrics)
     , window_(widgets) {}
 
-const QStringList& MainSettings::readOrder() {
+const std::vector<StoredValue>& MainSettings::readOrder() {
     return ReadOrder;
 }
 
-const QStringList& MainSettings::writeOrder() {
+const std::vector<StoredValue>& MainSettings::writeOrder() {
     return WriteOrder;
 }
 
@@ -86,27 +80,27 @@ std::array<const SettingsGroup*, 6> MainSettings::groups() const {
     return {&sensor_, &display_, &alarms_, &cloudValues_, &metrics_, &window_};
 }
 
-QStringList MainSettings::declaredNames() const {
-    QStringList names;
+std::vector<StoredValue> MainSettings::declaredValues() const {
+    std::vector<StoredValue> values;
     for (const SettingsGroup* group : groups())
-        names += group->names();
-    return names;
+        values.insert(values.end(), group->values().begin(), group->values().end());
+    return values;
 }
 
-const SettingsGroup& MainSettings::groupOf(const QString& name) const {
+const SettingsGroup& MainSettings::groupOf(const StoredValue& value) const {
     for (const SettingsGroup* group : groups()) {
-        if (group->owns(name))
+        if (group->owns(value))
             return *group;
     }
-    throw std::logic_error("no settings group declares " + name.toStdString());
+    throw std::logic_error(std::string("no settings group declares ") + value.key);
 }
 
 void MainSettings::readStartupValues() {
     auto key = store_.open();
     if (!key)
         return;
-    for (const QString& name : StartupOrder)
-        groupOf(name).read(*key, name);
+    for (const StoredValue& value : StartupOrder)
+        groupOf(value).read(*key, value);
 }
 
 void MainSettings::LeggiImpostazioni() {
@@ -115,8 +109,8 @@ void MainSettings::LeggiImpostazioni() {
         ReadingScope scope(store_);
         if (auto key = store_.open()) {
             WriteLog(QStringLiteral("o ") + SettingsStore::keyPath());
-            for (const QString& name : ReadOrder)
-                groupOf(name).read(*key, name);
+            for (const StoredValue& value : ReadOrder)
+                groupOf(value).read(*key, value);
         }
         cloud_.btnLoginClick();
         tray_.AggiornaIconeTray();
@@ -133,8 +127,8 @@ void MainSettings::SalvaImpostazioni() {
         ReadingScope scope(store_);
         if (auto key = store_.open()) {
             WriteLog(QStringLiteral("o ") + SettingsStore::keyPath());
-            for (const QString& name : WriteOrder)
-                groupOf(name).write(*key, name);
+            for (const StoredValue& value : WriteOrder)
+                groupOf(value).write(*key, value);
             if (!key->sync())
                 WriteLog(QStringLiteral("Settings not written to ") + store_.filePath());
         }

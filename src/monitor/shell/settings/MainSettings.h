@@ -9,9 +9,9 @@
 #include "monitor/sensor/SensorSettingsGroup.h"
 
 #include <QObject>
-#include <QStringList>
 
 #include <array>
+#include <vector>
 
 class CloudLink;
 class HistoryChart;
@@ -34,10 +34,10 @@ public:
                  MonitorMetrics& metrics, QObject* parent = nullptr);
 
     // The order in which the values are read, and written.
-    static const QStringList& readOrder();
-    static const QStringList& writeOrder();
+    static const std::vector<StoredValue>& readOrder();
+    static const std::vector<StoredValue>& writeOrder();
     // Every value the rooms' groups declare.
-    QStringList declaredNames() const;
+    std::vector<StoredValue> declaredValues() const;
 
     // The few values the start-up needs before the window is created.
     void readStartupValues();
@@ -46,7 +46,7 @@ public:
 
 private:
     std::array<const SettingsGroup*, 6> groups() const;
-    const SettingsGroup& groupOf(const QString& name) const;
+    const SettingsGroup& groupOf(const StoredValue& value) const;
 
     SettingsStore& store_;
     TrayPresence& tray_;

@@ -4,12 +4,6 @@
 
 struct MainWidgets;
 
-// The main window's own values in the settings store.
-namespace WindowKeys {
-inline const QString AutoUpdate = QStringLiteral("AutoUpdate");
-inline const QString Lingua = QStringLiteral("lingua");
-} // namespace WindowKeys
-
 // Reads them into the window's controls and writes them from there.
 class WindowSettingsGroup : public SettingsGroup {
 public:

@@ -91,7 +91,7 @@ private slots:
             QVERIFY(written.matches(Password));
         }
         QSettings file(store_.filePath(), QSettings::IniFormat);
-        const QVariant value = file.value(StoredExitPassword::passwordValue());
+        const QVariant value = file.value(QStringLiteral("ExitPassword"));
         QCOMPARE(value.typeId(), QMetaType::QByteArray);
         QVERIFY(PasswordHash::verify(value.toByteArray(), Password));
 
@@ -114,7 +114,7 @@ private slots:
         QFETCH(QVariant, value);
         {
             QSettings file(store_.filePath(), QSettings::IniFormat);
-            file.setValue(StoredExitPassword::passwordValue(), value);
+            file.setValue(QStringLiteral("ExitPassword"), value);
         }
         auto key = store_.open();
         QVERIFY(key);
@@ -135,4 +135,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestExitPasswordRules)
+#include "common/settings/MonitorValues.h"
 #include "tst_ExitPasswordRules.moc"

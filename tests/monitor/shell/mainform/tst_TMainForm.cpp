@@ -1,4 +1,6 @@
 #include "MonitorFixture.h"
+#include "common/settings/MonitorValues.h"
+#include "common/settings/SettingsStore.h"
 #include "common/widgets/OfficeStatusBar.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
@@ -40,6 +42,25 @@ const QStringList FullSave{"AsseV_auto",      "AsseV_min",        "AsseV_max",
                            "ritardo_acq",     "calibrazione",     "customautosavefilename",
                            "web_user",        "web_pass",         "invia_web",
                            "invia_push"};
+
+// A value as the table writes what it holds while absent.
+QString storedForm(SettingsStore::Key& key, const StoredValue& row) {
+    switch (row.type) {
+    case StoredValue::Type::Bool:
+        return key.readBool(row).value_or(false) ? QStringLiteral("true") : QStringLiteral("false");
+    case StoredValue::Type::Int:
+        return QString::number(key.readInt(row).value_or(0));
+    case StoredValue::Type::Text:
+        break;
+    }
+    const auto text =
+        row.kept == StoredValue::Kept::Encrypted ? key.readProtected(row) : key.readText(row);
+    return text.value_or(QString());
+}
+
+QStringList namesOf(const std::vector<StoredValue>& values) {
+    return QStringList(values.begin(), values.end());
+}
 
 } // namespace
 
@@ -136,18 +157,27 @@ private Q_SLOTS:
     }
 
     // A value a room declares but the order leaves out would never be read;
-    // one in the order that no room declares would stop the read.
+    // one in the order that no room declares would stop the read. The table's
+    // rows of the main window are exactly what the rooms declare.
     void everyDeclaredValueIsReadAndEveryWrittenOneDeclared() {
         MonitorFixture monitor;
         monitor.start();
         const MainSettings& settings = monitor.form().settings();
-        QStringList declared = settings.declaredNames();
-        QStringList read = MainSettings::readOrder();
+        QStringList declared = namesOf(settings.declaredValues());
+        QStringList read = namesOf(MainSettings::readOrder());
+        QStringList tableRows;
+        for (const StoredValue& row : MonitorValues::All) {
+            if (row.group == StoredValue::Group::MainWindow ||
+                row.group == StoredValue::Group::MainWindowSwitch)
+                tableRows << row;
+        }
         declared.sort();
         read.sort();
+        tableRows.sort();
         QCOMPARE(read, declared);
+        QCOMPARE(tableRows, declared);
         QCOMPARE(read.removeDuplicates(), 0);
-        for (const QString& name : MainSettings::writeOrder())
+        for (const QString& name : namesOf(MainSettings::writeOrder()))
             QVERIFY2(declared.contains(name), qPrintable(name));
     }
 
@@ -309,6 +339,33 @@ private Q_SLOTS:
         QFile file(DataFolders::settingsFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("s3cret"));
+    }
+
+    // What a first start writes at close is what the table says a value holds
+    // while absent; values only set by hand are never written.
+    void theTableSaysWhatAFirstStartHolds() {
+        MonitorFixture monitor;
+        const QStringList preset =
+            QSettings(DataFolders::settingsFile(), QSettings::IniFormat).allKeys();
+        monitor.start();
+        answerExitDialog(monitor.app.exitDialog(), "btnExit");
+        QVERIFY(monitor.form().close());
+        const auto key = SettingsStore(DataFolders::settingsFile()).open();
+        QVERIFY(key);
+        for (const StoredValue& row : MonitorValues::All) {
+            const QString absent = QString::fromUtf8(row.absent);
+            if (preset.contains(row) || absent.startsWith(u'<'))
+                continue;
+            if (!key->contains(row)) {
+                const bool savedByAWindow = row.group == StoredValue::Group::MainWindow ||
+                                            row.group == StoredValue::Group::AlarmDialog;
+                QVERIFY2(!savedByAWindow || absent.isEmpty(), row.key);
+                continue;
+            }
+            QVERIFY2(row.group != StoredValue::Group::ByHand, row.key);
+            const QString stored = storedForm(*key, row);
+            QVERIFY2(stored == absent, qPrintable(row + QStringLiteral(": ") + stored));
+        }
     }
 
     void theServiceManagerGetsTheSettingsOnScreen() {
