@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 #include "common/log/DiagnosticLog.h"
 #include "common/settings/SettingsStore.h"
-#include "common/settings/StoredColour.h"
+#include "common/settings/StoredColor.h"
 #include "platform/Clock.h"
 
 #include <QFile>
@@ -47,7 +47,7 @@ void ReadEveryWay(SettingsStore::Key& key, const QString& name) {
     const bool bytes = key.holdsBytes(name);
     if (const std::optional<int> number = key.readInt(name)) {
         Require(!bytes, "a byte value never reads as a number");
-        Require(NumberFromColour(ColourFromNumber(*number)) == (*number & 0xFFFFFF),
+        Require(NumberFromColor(ColorFromNumber(*number)) == (*number & 0xFFFFFF),
                 "a stored colour keeps its red, green and blue");
     }
     if (key.readText(name))

@@ -45,7 +45,7 @@ public:
     virtual QString openFileName(const QString& title, const QString& directory,
                                  const QString& filter) = 0;
     // Starts from `current`; an invalid colour when the user cancels.
-    virtual QColor chooseColour(const QColor& current) = 0;
+    virtual QColor chooseColor(const QColor& current) = 0;
     // Shows the pages `paint` draws on `printer` until the user closes the
     // preview, from which they may print.
     using PagePainter = std::function<void(QPrinter& printer)>;

@@ -32,7 +32,7 @@ QStringList FakePrompts::texts() const {
     return all;
 }
 
-QColor FakePrompts::chooseColour(const QColor&) {
+QColor FakePrompts::chooseColor(const QColor&) {
     return colourAnswer_;
 }
 

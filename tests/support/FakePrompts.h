@@ -25,7 +25,7 @@ public:
                          const QString& filter) override;
     QString openFileName(const QString& title, const QString& directory,
                          const QString& filter) override;
-    QColor chooseColour(const QColor& current) override;
+    QColor chooseColor(const QColor& current) override;
     void printPreview(QPrinter& printer, const QString& title, const PagePainter& paint) override;
 
     // Answers for the next confirmations; Cancel once the queue is empty.
@@ -33,7 +33,7 @@ public:
     // File names for the next file dialogs; empty (cancelled) once used up.
     void setNextFileName(const QString& name) { fileNames_.enqueue(name); }
     // The colour dialogs' answer; invalid (cancelled) unless set.
-    void setColourAnswer(const QColor& colour) { colourAnswer_ = colour; }
+    void setColorAnswer(const QColor& colour) { colourAnswer_ = colour; }
     // Previews draw their pages into this PDF file when set.
     void setPreviewFile(const QString& pdfPath) { previewFile_ = pdfPath; }
     const QStringList& previewTitles() const { return previewTitles_; }

@@ -33,7 +33,7 @@ QString LoggedPrompts::openFileName(const QString&, const QString&, const QStrin
     return {};
 }
 
-QColor LoggedPrompts::chooseColour(const QColor&) {
+QColor LoggedPrompts::chooseColor(const QColor&) {
     return {};
 }
 

@@ -15,6 +15,6 @@ public:
                          const QString& filter) override;
     QString openFileName(const QString& title, const QString& directory,
                          const QString& filter) override;
-    QColor chooseColour(const QColor& current) override;
+    QColor chooseColor(const QColor& current) override;
     void printPreview(QPrinter& printer, const QString& title, const PagePainter& paint) override;
 };

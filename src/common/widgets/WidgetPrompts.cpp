@@ -106,7 +106,7 @@ QString WidgetPrompts::openFileName(const QString& title, const QString& directo
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, directory, filter);
 }
 
-QColor WidgetPrompts::chooseColour(const QColor& current) {
+QColor WidgetPrompts::chooseColor(const QColor& current) {
     return QColorDialog::getColor(current, QApplication::activeWindow());
 }
 

@@ -200,7 +200,7 @@ QString AlarmLink::mainNoValidEmail2() const {
     return strings_.strsNoValidEmail2;
 }
 
-bool AlarmLink::letturaImpostazioni() const {
+bool AlarmLink::LetturaImpostazioni() const {
     return store_.LetturaImpostazioni();
 }
 

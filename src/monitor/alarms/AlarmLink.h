@@ -76,7 +76,7 @@ private:
     QAbstractButton* CheckAllarmeEmail() const override;
     QAbstractButton* MostraPopUp() const override;
     QString mainNoValidEmail2() const override;
-    bool letturaImpostazioni() const override;
+    bool LetturaImpostazioni() const override;
     void setLetturaImpostazioni(bool reading) override;
     qint64 alarmWaitSeconds() const override;
     void setAlarmWaitSeconds(qint64 seconds) override;

@@ -4,7 +4,7 @@
 #include "MeasurementLog.h"
 #include "TrayPresence.h"
 #include "common/settings/MonitorValues.h"
-#include "common/settings/StoredColour.h"
+#include "common/settings/StoredColor.h"
 #include "common/widgets/ControlValues.h"
 
 using Key = SettingsStore::Key;
@@ -12,18 +12,18 @@ using Key = SettingsStore::Key;
 namespace {
 
 // A stored colour reaches the selector and its series alike.
-void declareColour(SettingsGroup& group, const StoredValue& stored, ColorSelector* selector,
-                   QCPGraph* series) {
+void declareColor(SettingsGroup& group, const StoredValue& stored, ColorSelector* selector,
+                  QCPGraph* series) {
     group.declare(
         stored,
         [selector, series](Key& key, const QString& value) {
             if (auto number = key.readInt(value)) {
-                selector->setColor(ColourFromNumber(*number));
+                selector->setColor(ColorFromNumber(*number));
                 series->setPen(QPen(selector->color()));
             }
         },
         [selector](Key& key, const QString& value) {
-            key.writeInt(value, NumberFromColour(selector->color()));
+            key.writeInt(value, NumberFromColor(selector->color()));
         });
 }
 
@@ -31,15 +31,15 @@ void declareColour(SettingsGroup& group, const StoredValue& stored, ColorSelecto
 
 DisplaySettingsGroup::DisplaySettingsGroup(const DisplayWidgets& w, TrayPresence& tray,
                                            MeasurementLog& log) {
-    declareColours(w);
+    declareColors(w);
     declareIcons(w, tray);
     declareAxes(w);
     declareLog(w, log);
 }
 
-void DisplaySettingsGroup::declareColours(const DisplayWidgets& w) {
-    declareColour(*this, MonitorValues::ColoreTemp, w.ColorTemp, w.Series1);
-    declareColour(*this, MonitorValues::ColoreRH, w.ColorRH, w.Series2);
+void DisplaySettingsGroup::declareColors(const DisplayWidgets& w) {
+    declareColor(*this, MonitorValues::ColoreTemp, w.ColorTemp, w.Series1);
+    declareColor(*this, MonitorValues::ColoreRH, w.ColorRH, w.Series2);
     DeclarePressed(*this, MonitorValues::GraficoTemp, w.chkTemp);
     DeclarePressed(*this, MonitorValues::GraficoRH, w.chkRH);
 }

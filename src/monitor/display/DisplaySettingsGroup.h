@@ -14,7 +14,7 @@ public:
     DisplaySettingsGroup(const DisplayWidgets& widgets, TrayPresence& tray, MeasurementLog& log);
 
 private:
-    void declareColours(const DisplayWidgets& w);
+    void declareColors(const DisplayWidgets& w);
     void declareIcons(const DisplayWidgets& w, TrayPresence& tray);
     void declareAxes(const DisplayWidgets& w);
     void declareLog(const DisplayWidgets& w, MeasurementLog& log);

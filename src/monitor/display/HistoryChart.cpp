@@ -13,7 +13,7 @@
 #include "common/log/DiagnosticLog.h"
 #include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
-#include "common/settings/StoredColour.h"
+#include "common/settings/StoredColor.h"
 #include "common/text/TypingRules.h"
 #include "common/widgets/ControlValues.h"
 #include "common/widgets/EditKeyFilter.h"
@@ -123,19 +123,19 @@ void HistoryChart::wireControls() {
     connect(w_.AxMax, &QLineEdit::textChanged, this, &HistoryChart::AxMaxChange);
     connect(w_.AxValoreMisura, &QComboBox::currentIndexChanged, this,
             &HistoryChart::AxValoreMisuraChange);
-    wireColourSelector(w_.ColorTemp, &HistoryChart::ColorTempSelectColor);
-    wireColourSelector(w_.ColorRH, &HistoryChart::ColorRHSelectColor);
+    wireColorSelector(w_.ColorTemp, &HistoryChart::ColorTempSelectColor);
+    wireColorSelector(w_.ColorRH, &HistoryChart::ColorRHSelectColor);
     connect(w_.Grafico, &QCustomPlot::mouseDoubleClick, this, &HistoryChart::GraficoDblClick);
     connect(w_.Grafico, &QCustomPlot::beforeReplot, this, &HistoryChart::scaleAutomaticAxes);
     holdAxisDraggedByUser(w_.Grafico->xAxis, xHeld_);
     holdAxisDraggedByUser(w_.Grafico->yAxis, yHeld_);
 }
 
-void HistoryChart::wireColourSelector(ColorSelector* selector,
-                                      void (HistoryChart::*select)(const QColor&)) {
+void HistoryChart::wireColorSelector(ColorSelector* selector,
+                                     void (HistoryChart::*select)(const QColor&)) {
     connect(selector, &ColorSelector::colorSelected, this, select);
     connect(selector, &ColorSelector::moreColorsRequested, this, [this, selector, select] {
-        const QColor chosen = prompts_.chooseColour(selector->color());
+        const QColor chosen = prompts_.chooseColor(selector->color());
         if (!chosen.isValid())
             return;
         selector->setColor(chosen);
@@ -257,11 +257,11 @@ void HistoryChart::chkRHClick() {
 }
 
 void HistoryChart::ColorTempSelectColor(const QColor& color) {
-    setSeriesColour(w_.Series1, color, MonitorValues::ColoreTemp);
+    setSeriesColor(w_.Series1, color, MonitorValues::ColoreTemp);
 }
 
 void HistoryChart::ColorRHSelectColor(const QColor& color) {
-    setSeriesColour(w_.Series2, color, MonitorValues::ColoreRH);
+    setSeriesColor(w_.Series2, color, MonitorValues::ColoreRH);
 }
 
 void HistoryChart::AsseVertAutomaticoClick() {
@@ -412,14 +412,13 @@ void HistoryChart::showSeries(QCPGraph* series, bool shown) {
     AggiornaTitoloGrafico();
 }
 
-void HistoryChart::setSeriesColour(QCPGraph* series, const QColor& color,
-                                   const StoredValue& value) {
+void HistoryChart::setSeriesColor(QCPGraph* series, const QColor& color, const StoredValue& value) {
     QPen pen = series->pen();
     pen.setColor(color);
     series->setPen(pen);
     replot();
     if (!store_.LetturaImpostazioni())
-        store_.ScriviIntero(value, NumberFromColour(color));
+        store_.ScriviIntero(value, NumberFromColor(color));
 }
 
 void HistoryChart::enableHorizontalControls(bool enabled) {

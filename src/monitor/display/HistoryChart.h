@@ -82,7 +82,7 @@ protected:
 
 private:
     void wireControls();
-    void wireColourSelector(ColorSelector* selector, void (HistoryChart::*select)(const QColor&));
+    void wireColorSelector(ColorSelector* selector, void (HistoryChart::*select)(const QColor&));
     void installKeyFilters();
     void holdAxisDraggedByUser(QCPAxis* axis, bool& held);
     void scaleAutomaticAxes();
@@ -92,7 +92,7 @@ private:
     void showLimitTexts(QLineEdit* edited, QLineEdit* minimum, QLineEdit* maximum,
                         const LimitTexts& texts);
     void showSeries(QCPGraph* series, bool shown);
-    void setSeriesColour(QCPGraph* series, const QColor& color, const StoredValue& value);
+    void setSeriesColor(QCPGraph* series, const QColor& color, const StoredValue& value);
     void enableHorizontalControls(bool enabled);
     bool fahrenheit() const;
     void replot();

@@ -172,12 +172,12 @@ void ReadingHistory::appendMemoLine(QByteArray& out, qint64 index) const {
 }
 
 // The few thousand texts a sensor can give are made once each.
-const QByteArray& ReadingHistory::temperatureText(qint64 index) const {
+QByteArray ReadingHistory::temperatureText(qint64 index) const {
     const Record& r = record(index);
     const bool fahrenheit = r.flags & Fahrenheit;
     if ((r.flags & KeptWhole) || r.hundredthsC < LowestHundredthsC ||
         r.hundredthsC > HighestHundredthsC)
-        return otherText_ = ShortestDecimal(temperatureOf(index, fahrenheit)).toUtf8();
+        return ShortestDecimal(temperatureOf(index, fahrenheit)).toUtf8();
     std::vector<QByteArray>& texts = temperatureTexts_[fahrenheit ? 1 : 0];
     if (texts.empty())
         texts.resize(HighestHundredthsC - LowestHundredthsC + 1);
@@ -187,10 +187,10 @@ const QByteArray& ReadingHistory::temperatureText(qint64 index) const {
     return text;
 }
 
-const QByteArray& ReadingHistory::humidityText(qint64 index) const {
+QByteArray ReadingHistory::humidityText(qint64 index) const {
     const Record& r = record(index);
     if ((r.flags & KeptWhole) || r.humidityHundredths > HighestHumidityHundredths)
-        return otherText_ = ShortestDecimal(humidityOf(index)).toUtf8();
+        return ShortestDecimal(humidityOf(index)).toUtf8();
     if (humidityTexts_.empty())
         humidityTexts_.resize(HighestHumidityHundredths + 1);
     QByteArray& text = humidityTexts_[r.humidityHundredths];

@@ -96,6 +96,9 @@ private:
         quint16 humidityHundredths;
         quint8 flags;
     };
+    // A reading's share of the memory budget of 16 bytes, its chart turns and
+    // indexes included.
+    static_assert(sizeof(Record) == 12);
     struct Whole {
         qint64 msecs;
         double temperature;
@@ -107,8 +110,15 @@ private:
     // level's runs start among a block's turns.
     static constexpr std::size_t RunLevels = 3;
     static constexpr std::array<qint64, RunLevels> RunLength{64, 512, BlockSize};
-    static constexpr std::array<std::size_t, RunLevels> RunsBefore{0, 64, 72};
-    static constexpr std::size_t RunsPerBlock = 73;
+    static constexpr std::array<std::size_t, RunLevels> RunsBefore = [] {
+        std::array<std::size_t, RunLevels> before{};
+        for (std::size_t level = 1; level < RunLevels; ++level)
+            before[level] = before[level - 1] + std::size_t(BlockSize / RunLength[level - 1]);
+        return before;
+    }();
+    static constexpr std::size_t RunsPerBlock =
+        RunsBefore.back() + std::size_t(BlockSize / RunLength.back());
+    static_assert(RunLength.back() == BlockSize && RunsPerBlock == 73);
     struct Block {
         qint64 baseMs = 0;
         std::optional<ChartBlock> chart;
@@ -123,8 +133,8 @@ private:
     double temperatureOf(qint64 index, bool inFahrenheit) const;
     double humidityOf(qint64 index) const;
     void appendMemoLine(QByteArray& out, qint64 index) const;
-    const QByteArray& temperatureText(qint64 index) const;
-    const QByteArray& humidityText(qint64 index) const;
+    QByteArray temperatureText(qint64 index) const;
+    QByteArray humidityText(qint64 index) const;
     const Block& blockOf(qint64 index) const;
     void noteChartPoint(Block& block, qint64 index);
     template <class SameColumn, class Visit>
@@ -145,8 +155,6 @@ private:
     std::vector<std::pair<qint64, int>> offsets_;
     mutable std::vector<QByteArray> temperatureTexts_[2];
     mutable std::vector<QByteArray> humidityTexts_;
-    // The text of a value outside the texts kept, until the next one.
-    mutable QByteArray otherText_;
 };
 
 template <class Visit>

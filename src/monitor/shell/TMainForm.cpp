@@ -84,7 +84,7 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
     , lingua_(lingua)
     , w_(BuildMainWindow(this, *platform.clock)) {
     setObjectName(QStringLiteral("TMainForm"));
-    siLang1_ = new SiLang(this, WindowTable(QStringLiteral("TMainForm")), &lingua_);
+    siLang1 = new SiLang(this, WindowTable(QStringLiteral("TMainForm")), &lingua_);
     const SensorLinkState& sensor = link_.state();
     log_ =
         new MeasurementLog(w_, sensor, strings_.display, *platform.prompts, *platform.shell, this);
@@ -138,7 +138,7 @@ void TMainForm::wireControls() {
     wire(w_.AdvBtnGuida, &HelpActions::Guidainlinea1Click);
     wire(w_.AdvBtnEmail, &HelpActions::Contatti1Click);
     wire(w_.AdvBtnWeb, &HelpActions::AdvBtnWebClick);
-    connect(siLang1_, &SiLang::ChangeLanguage, this, [this] {
+    connect(siLang1, &SiLang::ChangeLanguage, this, [this] {
         UpdateStrings();
         w_.vrThermoMeterTemp->update();
         w_.vrThermoMeterRH->update();
@@ -381,9 +381,9 @@ void TMainForm::ExitBtnClick() {
 }
 
 void TMainForm::UpdateStrings() {
-    strings_.UpdateStrings([this](const QString& id) { return siLang1_->message(id); });
+    strings_.UpdateStrings([this](const QString& id) { return siLang1->message(id); });
     const auto dialog = [this](const QString& id) {
-        return siLang1_->text(TableSection::Dialogs, id);
+        return siLang1->text(TableSection::Dialogs, id);
     };
     platform_.prompts->setButtonCaptions(
         {dialog(QStringLiteral("mbOK")), dialog(QStringLiteral("mbCancel")),

@@ -113,7 +113,7 @@ private:
     MainWidgets w_;
     MainStrings strings_;
     SensorLink link_;
-    SiLang* siLang1_;
+    SiLang* siLang1;
     MainSettings* settings_;
     ReadingPipeline* pipeline_;
     MonitorMetrics* metrics_;

@@ -40,7 +40,7 @@ private Q_SLOTS:
         QVERIFY(
             prompts.saveFileName(QStringLiteral("Salva"), QStringLiteral("log.txt"), {}).isEmpty());
         QVERIFY(prompts.openFileName(QStringLiteral("Apri"), QStringLiteral("/"), {}).isEmpty());
-        QVERIFY(!prompts.chooseColour(Qt::red).isValid());
+        QVERIFY(!prompts.chooseColor(Qt::red).isValid());
     }
 };
 

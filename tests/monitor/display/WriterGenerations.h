@@ -33,7 +33,7 @@ inline QString Payload(int g) {
 }
 
 // The generation's number in the three channels.
-inline QColor Colour(int g) {
+inline QColor ColorOf(int g) {
     return QColor(g & 0xFF, (g >> 8) & 0xFF, (g >> 16) & 0xFF);
 }
 
@@ -43,7 +43,7 @@ inline QSize BitmapSize(int g) {
 
 inline QImage Bitmap(int g) {
     QImage image(BitmapSize(g), QImage::Format_RGB32);
-    image.fill(Colour(g));
+    image.fill(ColorOf(g));
     return image;
 }
 

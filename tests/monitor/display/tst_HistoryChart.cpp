@@ -128,7 +128,7 @@ private Q_SLOTS:
     void settingsReadAppliesTheChartValues();
     void titleFollowsTogglesAndLanguage_data();
     void titleFollowsTogglesAndLanguage();
-    void seriesColoursAreChosenAndStored();
+    void seriesColorsAreChosenAndStored();
     void drawAllSwitchesSkippingOfHiddenPoints();
     void svuotaEmptiesBothSeries();
     void exportWritesABitmapOfTheChart();
@@ -456,7 +456,7 @@ void HistoryChartTest::titleFollowsTogglesAndLanguage() {
     QCOMPARE(w.Series2->visible(), !releaseHumidity);
 }
 
-void HistoryChartTest::seriesColoursAreChosenAndStored() {
+void HistoryChartTest::seriesColorsAreChosenAndStored() {
     const DisplayWidgets& w = c_->w;
     const auto swatches = w.ColorTemp->menu()
                               ->findChild<QWidget*>(QStringLiteral("palette"))
@@ -470,21 +470,21 @@ void HistoryChartTest::seriesColoursAreChosenAndStored() {
     QCOMPARE(w.Series1->pen().color(), QColor(0xFF6600));
     QCOMPARE(c_->stored(QStringLiteral("colore_temp")), 0x0066FF);
 
-    c_->prompts.setColourAnswer(QColor(1, 2, 3));
+    c_->prompts.setColorAnswer(QColor(1, 2, 3));
     w.ColorRH->moreColorsAction()->trigger();
     QCOMPARE(w.ColorRH->color(), QColor(1, 2, 3));
     QCOMPARE(w.Series2->pen().color(), QColor(1, 2, 3));
     QCOMPARE(c_->stored(QStringLiteral("colore_RH")), 0x030201);
 
     // Cancelled: nothing changes.
-    c_->prompts.setColourAnswer(QColor());
+    c_->prompts.setColorAnswer(QColor());
     w.ColorTemp->moreColorsAction()->trigger();
     QCOMPARE(w.ColorTemp->color(), QColor(0xFF6600));
     QCOMPARE(w.Series1->pen().color(), QColor(0xFF6600));
 
     // While the settings are read, a colour is applied but not written back.
     c_->store.setLetturaImpostazioni(true);
-    c_->prompts.setColourAnswer(QColor(4, 5, 6));
+    c_->prompts.setColorAnswer(QColor(4, 5, 6));
     w.ColorRH->moreColorsAction()->trigger();
     c_->store.setLetturaImpostazioni(false);
     QCOMPARE(w.Series2->pen().color(), QColor(4, 5, 6));

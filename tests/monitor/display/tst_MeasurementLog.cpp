@@ -65,7 +65,7 @@ public:
                          const QString& filter) override {
         return fake.openFileName(title, directory, filter);
     }
-    QColor chooseColour(const QColor& current) override { return fake.chooseColour(current); }
+    QColor chooseColor(const QColor& current) override { return fake.chooseColor(current); }
     void printPreview(QPrinter& printer, const QString& title, const PagePainter& paint) override {
         fake.printPreview(printer, title, paint);
     }

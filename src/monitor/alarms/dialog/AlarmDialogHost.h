@@ -18,7 +18,7 @@ public:
     // The main window's own text of strsNoValidEmail2, in the active language.
     virtual QString mainNoValidEmail2() const = 0;
     // The shared flag that is set while the settings are being read.
-    virtual bool letturaImpostazioni() const = 0;
+    virtual bool LetturaImpostazioni() const = 0;
     virtual void setLetturaImpostazioni(bool reading) = 0;
     // The period of the alarm wait timer TimerAttesaAllarme, whole seconds.
     virtual qint64 alarmWaitSeconds() const = 0;

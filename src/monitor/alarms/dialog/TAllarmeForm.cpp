@@ -7,6 +7,7 @@
 #include "common/lang/WindowTable.h"
 #include "common/log/DiagnosticLog.h"
 #include "common/settings/SettingsStore.h"
+#include "common/widgets/MainWindowPlacement.h"
 #include "monitor/sensor/Reading.h"
 #include "platform/Clock.h"
 #include "platform/Prompts.h"
@@ -95,17 +96,8 @@ void TAllarmeForm::FormShow() {
     const QString period = QString::number(host_.alarmWaitSeconds());
     if (w_.IntervalloAllarme->text() != period)
         w_.IntervalloAllarme->setText(period);
-    centreOnMainWindow();
+    placeOverMainWindow(*this, mainWindow_, OverMainWindow::Centred);
     setEmailLight(EmailLight::Grey);
-}
-
-void TAllarmeForm::centreOnMainWindow() {
-    if (!mainWindow_)
-        return;
-    const QRect main = mainWindow_->frameGeometry();
-    const QRect own = frameGeometry();
-    move(main.left() + main.width() / 2 - own.width() / 2,
-         main.top() + main.height() / 2 - own.height() / 2);
 }
 
 // Nothing is stored, and the dialog stays open, while the e-mail page does
@@ -160,7 +152,7 @@ void TAllarmeForm::LeggiImpostazioniAllarme() {
 }
 
 bool TAllarmeForm::LetturaImpostazioni() const {
-    return host_.letturaImpostazioni();
+    return host_.LetturaImpostazioni();
 }
 
 void TAllarmeForm::setLetturaImpostazioni(bool reading) {

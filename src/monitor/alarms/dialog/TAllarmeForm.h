@@ -136,7 +136,6 @@ private:
     void InviaEmailClick();
 
     void showEmailPage();
-    void centreOnMainWindow();
     void inform(const QString& text);
     QString dialogTitle(const char* id) const;
 

@@ -3,6 +3,7 @@
 #include "common/lang/SiLang.h"
 #include "common/lang/WindowTable.h"
 #include "common/log/DiagnosticLog.h"
+#include "common/widgets/MainWindowPlacement.h"
 #include "platform/PowerControl.h"
 
 #include <QLabel>
@@ -62,7 +63,7 @@ void TTurnOffForm::buildControls() {
 
 void TTurnOffForm::FormCreate() {
     UpdateStrings();
-    placeOverMainWindow();
+    placeOverMainWindow(*this, mainWindow_, OverMainWindow::AboveMiddle);
     SecondiRimanenti = CountdownSeconds;
 }
 
@@ -74,7 +75,7 @@ void TTurnOffForm::showEvent(QShowEvent* event) {
 
 // Placed again at every showing: the main window may have moved since.
 void TTurnOffForm::FormShow() {
-    placeOverMainWindow();
+    placeOverMainWindow(*this, mainWindow_, OverMainWindow::AboveMiddle);
     BtnAnnullaTurnOff->setEnabled(true);
     WriteLog(QStringLiteral("Turn off pc show"));
     TimerTurnOff->start();
@@ -132,15 +133,4 @@ void TTurnOffForm::UpdateStrings() {
 
 void TTurnOffForm::showSecondsLeft() {
     LblSecRim->setText(QString::number(SecondiRimanenti) + QLatin1Char(' ') + XsecSpegnim);
-}
-
-// Centred over the main window, with the lower edge on its horizontal middle
-// line.
-void TTurnOffForm::placeOverMainWindow() {
-    if (!mainWindow_)
-        return;
-    const QRect main = mainWindow_->frameGeometry();
-    const QRect own = frameGeometry();
-    move(main.left() + main.width() / 2 - own.width() / 2,
-         main.top() + main.height() / 2 - own.height());
 }

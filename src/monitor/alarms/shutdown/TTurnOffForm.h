@@ -46,7 +46,6 @@ private:
     void UpdateStrings();
     void showSecondsLeft();
     void requestPowerOff();
-    void placeOverMainWindow();
 
     PowerControl& power_;
     QWidget* mainWindow_;

@@ -4,6 +4,7 @@
 #include "ProductPicture.h"
 #include "common/lang/SiLang.h"
 #include "common/lang/WindowTable.h"
+#include "common/widgets/MainWindowPlacement.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
 
@@ -88,10 +89,7 @@ void TAboutForm::FormShow() {
     if (!mainWindow_)
         return;
     adjustSize();
-    const QRect main = mainWindow_->frameGeometry();
-    const QRect own = frameGeometry();
-    move(main.left() + main.width() / 2 - own.width() / 2,
-         main.top() + main.height() / 2 - own.height() / 2);
+    placeOverMainWindow(*this, mainWindow_, OverMainWindow::Centred);
 }
 
 void TAboutForm::Label2Click() {

@@ -7,6 +7,7 @@
 #include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
 #include "common/widgets/DialogButton.h"
+#include "common/widgets/MainWindowPlacement.h"
 #include "platform/Prompts.h"
 
 #include <QCheckBox>
@@ -84,17 +85,7 @@ void TEsciForm::FormShow() {
     WriteLog(QStringLiteral("Close form"));
     ExitPassword->clear();
     btnIcon->setEnabled(anyIconSwitchOn_());
-    placeOverMainWindow();
-}
-
-// The dialog's lower edge lies on the main window's horizontal middle line.
-void TEsciForm::placeOverMainWindow() {
-    if (!mainWindow_)
-        return;
-    const QRect main = mainWindow_->frameGeometry();
-    const QRect own = frameGeometry();
-    move(main.left() + main.width() / 2 - own.width() / 2,
-         main.top() + main.height() / 2 - own.height());
+    placeOverMainWindow(*this, mainWindow_, OverMainWindow::AboveMiddle);
 }
 
 void TEsciForm::done(int result) {

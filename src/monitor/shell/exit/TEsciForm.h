@@ -57,7 +57,6 @@ private:
     void siLang1ChangeLanguage();
     void UpdateStrings();
     void inform(const QString& text);
-    void placeOverMainWindow();
 
     SettingsStore& store_;
     Prompts& prompts_;

@@ -203,7 +203,7 @@ public:
         QAbstractButton* CheckAllarmeEmail() const override { return f_.CheckAllarmeEmail; }
         QAbstractButton* MostraPopUp() const override { return f_.MostraPopUp; }
         QString mainNoValidEmail2() const override { return f_.mainNoValidEmail2; }
-        bool letturaImpostazioni() const override { return f_.reading; }
+        bool LetturaImpostazioni() const override { return f_.reading; }
         void setLetturaImpostazioni(bool on) override {
             f_.reading = on;
             f_.readingFlags.append(on);

@@ -3,10 +3,10 @@
 #include <QColor>
 
 // Colours are stored as 0x00BBGGRR numbers: red in the low byte.
-inline QColor ColourFromNumber(int number) {
+inline QColor ColorFromNumber(int number) {
     return QColor(number & 0xff, (number >> 8) & 0xff, (number >> 16) & 0xff);
 }
 
-inline int NumberFromColour(const QColor& colour) {
-    return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+inline int NumberFromColor(const QColor& color) {
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
 }
