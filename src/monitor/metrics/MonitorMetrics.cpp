@@ -28,7 +28,7 @@ MetricsSnapshot::Sensor SensorOf(const HidDevice& device) {
 
 } // namespace
 
-MonitorMetrics::MonitorMetrics(SensorLink& link, ReadingPipeline& pipeline, QObject* parent)
+MonitorMetrics::MonitorMetrics(const SensorLink& link, ReadingPipeline& pipeline, QObject* parent)
     : QObject(parent)
     , link_(link) {
     snapshot_.buildVersion = QLatin1String(Build::Version);

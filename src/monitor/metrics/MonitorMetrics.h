@@ -16,7 +16,7 @@ class MonitorMetrics : public QObject {
     Q_OBJECT
 
 public:
-    MonitorMetrics(SensorLink& link, ReadingPipeline& pipeline, QObject* parent = nullptr);
+    MonitorMetrics(const SensorLink& link, ReadingPipeline& pipeline, QObject* parent = nullptr);
 
     // The settings value: where to listen, empty for nowhere.
     QString listen() const { return listen_; }
@@ -37,7 +37,7 @@ public:
 private:
     void readingArrived(const SensorReading& reading);
 
-    SensorLink& link_;
+    const SensorLink& link_;
     QString listen_;
     MetricsSnapshot snapshot_;
     MetricsServer* server_ = nullptr;

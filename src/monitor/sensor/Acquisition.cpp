@@ -40,14 +40,14 @@ Acquisition::Acquisition(const SensorWidgets& widgets, SensorLink& link,
 }
 
 bool Acquisition::isAcquiring() const {
-    return w_.RDbutton->text() == Running;
+    return state_.acquiring;
 }
 
 // Both ribbon buttons toggle too; the side-bar button's state gates them all.
 void Acquisition::RDbuttonClick() {
     if (!w_.RDbutton->isEnabled())
         return;
-    state_.DispositivoCorrente = nullptr;
+    link_.selectDevice(nullptr);
     const auto entry = selected();
     if (!entry || !entry->device) {
         // Without a selection there is nothing to start, yet a running
@@ -56,7 +56,7 @@ void Acquisition::RDbuttonClick() {
             stop();
         return;
     }
-    state_.DispositivoCorrente = entry->device;
+    link_.selectDevice(entry->device);
     WriteLog(QStringLiteral("currentdevice=") + QString::number(entry->index));
     entry->device->setOnData({});
     if (!isAcquiring() && entry->sensor && entry->device->hasReadWriteAccess())
@@ -72,11 +72,9 @@ void Acquisition::start() {
     w_.time->clear();
     w_.AdvOfficeStatusBar1->setPanelText(OfficeStatusBar::StatePanel, strings_.strsStatoInFunz);
     w_.Timer1->start();
-    state_.PrimoDato = true;
-    Q_EMIT link_.acquisitionStarted(state_.ModelloRH);
+    link_.beginAcquisition(clock_.now());
     w_.Termina1->setEnabled(true);
     w_.Inizia1->setEnabled(false);
-    state_.InizioAcquisizione = clock_.now();
     idleShown_ = false;
     running_ = state_.DispositivoCorrente;
     connect(running_, &HidDevice::readingLost, this, &Acquisition::readingLost,
@@ -110,6 +108,7 @@ void Acquisition::readingLost() {
 }
 
 void Acquisition::showStopped() {
+    link_.endAcquisition();
     w_.RDbutton->setText(Stopped);
     w_.RDbutton->setToolTip(strings_.strsStartAcq);
     w_.AdvOfficeStatusBar1->setPanelText(OfficeStatusBar::StatePanel,
@@ -134,6 +133,7 @@ void Acquisition::showIdleValues() {
 void Acquisition::devicesReleased() {
     const bool wasAcquiring = isAcquiring();
     detachRunning();
+    link_.endAcquisition();
     w_.RDbutton->setText(Stopped);
     w_.Timer1->stop();
     w_.time->clear();

@@ -52,7 +52,7 @@ private:
 
     const SensorWidgets& w_;
     SensorLink& link_;
-    SensorLinkState& state_;
+    const SensorLinkState& state_;
     const SensorStrings& strings_;
     const Clock& clock_;
     Prompts& prompts_;

@@ -52,7 +52,7 @@ void DeviceDiscovery::releaseAll() {
     }
     dialog_.ListaDevice->clear();
     dialog_.Info->clear();
-    state_.DispositivoCorrente = nullptr;
+    link_.selectDevice(nullptr);
 }
 
 bool DeviceDiscovery::HidCtlEnumerate(HidDevice* device, int index) {
@@ -117,14 +117,14 @@ void DeviceDiscovery::ListaDeviceClick() {
 void DeviceDiscovery::showHumidityModel() {
     enableStart();
     w_.ChkSelfHeat->setEnabled(true);
-    state_.ModelloRH = true;
+    link_.setModel(true);
     w_.AdvToolBarBluettoth->setEnabled(false);
 }
 
 void DeviceDiscovery::showTemperatureModel(bool bluetooth) {
     enableStart();
     w_.ChkSelfHeat->setEnabled(false);
-    state_.ModelloRH = false;
+    link_.setModel(false);
     w_.AdvToolBarBluettoth->setEnabled(bluetooth);
 }
 
@@ -146,5 +146,5 @@ void DeviceDiscovery::writeInfo(const HidDevice& device) {
                                   strings_.strsHIDSeriale,    strings_.strsHIDVendorID,
                                   strings_.strsHIDProductID,  strings_.strsHIDVersione};
     dialog_.Info->setPlainText(DeviceInfoLines(labels, device.info()).join(QLatin1Char('\n')));
-    state_.VersioneDispositivo = device.version();
+    link_.setDeviceVersion(device.version());
 }

@@ -38,7 +38,7 @@ private:
 
     const SensorWidgets& w_;
     SensorLink& link_;
-    SensorLinkState& state_;
+    const SensorLinkState& state_;
     const SensorStrings& strings_;
     HidController& controller_;
     Acquisition& acquisition_;

@@ -13,16 +13,14 @@ ReadingPipeline::ReadingPipeline(const SensorWidgets& widgets, SensorLink& link,
     , clock_(clock) {}
 
 void ReadingPipeline::HidCtlDeviceData(HidDevice*, quint8, const quint8* data, quint16 size) {
-    SensorLinkState& state = link_.state();
+    const SensorLinkState& state = link_.state();
     const auto report = DecodeReport(data, size, state.VersioneDispositivo);
     if (!report) {
         Q_EMIT reportDropped();
         return;
     }
-    if (state.LettureDaIgnorare > 0) {
-        state.LettureDaIgnorare = 0;
+    if (link_.takeIgnoredReport())
         return;
-    }
     w_.PanelAttesa->hide();
     const auto reading =
         MakeReading(*report, w_.TrackBarCalib->value(), isFahrenheit(), state.lettura.UnitaTemp);
@@ -30,7 +28,7 @@ void ReadingPipeline::HidCtlDeviceData(HidDevice*, quint8, const quint8* data, q
         Q_EMIT reportDropped();
         return;
     }
-    state.lettura = *reading;
+    link_.setReading(*reading);
     link_.announce(
         SensorReading{clock_.now(), *reading, *report, state.PrimoDato, state.ModelloRH});
 }
@@ -61,5 +59,5 @@ void ReadingPipeline::handleFirstReport(const SensorReport& report) {
         w_.CheckBTrilevabile->setChecked(report.bluetoothDiscoverable);
         w_.CheckRicaricaON->setChecked(report.charging);
     }
-    link_.state().PrimoDato = false;
+    link_.firstReportHandled();
 }

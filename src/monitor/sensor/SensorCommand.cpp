@@ -6,12 +6,13 @@
 
 #include <QCoreApplication>
 
-SensorCommand::SensorCommand(const SensorWidgets& widgets, SensorLinkState& state, Prompts& prompts,
+SensorCommand::SensorCommand(const SensorWidgets& widgets, SensorLink& link, Prompts& prompts,
                              HidDevice::DataHandler onData, std::function<bool()> isAcquiring,
                              QObject* parent)
     : QObject(parent)
     , w_(widgets)
-    , state_(state)
+    , link_(link)
+    , state_(link.state())
     , prompts_(prompts)
     , onData_(std::move(onData))
     , isAcquiring_(std::move(isAcquiring)) {
@@ -50,7 +51,7 @@ void SensorCommand::InviaImpostazioni() {
     if (!isAcquiring_())
         return;
     // The next report may still carry the old settings.
-    state_.LettureDaIgnorare = 1;
+    link_.ignoreNextReport();
     w_.AdvOfficeStatusBar1->setProgressMaximum(w_.TrackBarRitardo->value());
     w_.AdvOfficeStatusBar1->setProgressPosition(0);
     device->setOnData(onData_);

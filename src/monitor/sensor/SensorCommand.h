@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SensorCommandBytes.h"
-#include "SensorLinkState.h"
+#include "SensorLink.h"
 #include "hid/HidDevice.h"
 
 #include <QObject>
@@ -18,7 +18,7 @@ class SensorCommand : public QObject {
 
 public:
     // isAcquiring tells whether readings are meant to flow now.
-    SensorCommand(const SensorWidgets& widgets, SensorLinkState& state, Prompts& prompts,
+    SensorCommand(const SensorWidgets& widgets, SensorLink& link, Prompts& prompts,
                   HidDevice::DataHandler onData, std::function<bool()> isAcquiring,
                   QObject* parent = nullptr);
 
@@ -29,7 +29,8 @@ private:
     SensorSettings windowSettings() const;
 
     const SensorWidgets& w_;
-    SensorLinkState& state_;
+    SensorLink& link_;
+    const SensorLinkState& state_;
     Prompts& prompts_;
     HidDevice::DataHandler onData_;
     std::function<bool()> isAcquiring_;

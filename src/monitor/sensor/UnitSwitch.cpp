@@ -4,6 +4,20 @@
 #include "SensorLink.h"
 #include "SensorWidgets.h"
 
+namespace {
+
+Lettura converted(Lettura r, bool toFahrenheit) {
+    r.Temperatura = ConvertTemperature(r.Temperatura, toFahrenheit);
+    r.PuntoRugiada = ConvertTemperature(r.PuntoRugiada, toFahrenheit);
+    r.TempPercepita = ConvertTemperature(r.TempPercepita, toFahrenheit);
+    r.TemperaturaTesto = OneDecimal(r.Temperatura);
+    r.PuntoRugiadaTesto = OneDecimal(r.PuntoRugiada);
+    r.TempPercepitaTesto = OneDecimal(r.TempPercepita);
+    return r;
+}
+
+} // namespace
+
 UnitSwitch::UnitSwitch(const SensorWidgets& widgets, SensorLink& link, QObject* parent)
     : QObject(parent)
     , w_(widgets)
@@ -13,19 +27,9 @@ UnitSwitch::UnitSwitch(const SensorWidgets& widgets, SensorLink& link, QObject* 
 
 void UnitSwitch::cmbGradiChange(int index) {
     const bool toFahrenheit = index == 1;
-    Lettura& reading = link_.state().lettura;
+    Lettura reading = link_.state().lettura;
     reading.UnitaTemp = toFahrenheit ? QStringLiteral("°F") : QStringLiteral("°C");
-    const bool acquiring = w_.RDbutton->text() != QStringLiteral("Start");
-    Q_EMIT link_.unitChanged(UnitChange{toFahrenheit, acquiring, reading});
-    convertReading(toFahrenheit);
-}
-
-void UnitSwitch::convertReading(bool toFahrenheit) {
-    Lettura& r = link_.state().lettura;
-    r.Temperatura = ConvertTemperature(r.Temperatura, toFahrenheit);
-    r.PuntoRugiada = ConvertTemperature(r.PuntoRugiada, toFahrenheit);
-    r.TempPercepita = ConvertTemperature(r.TempPercepita, toFahrenheit);
-    r.TemperaturaTesto = OneDecimal(r.Temperatura);
-    r.PuntoRugiadaTesto = OneDecimal(r.PuntoRugiada);
-    r.TempPercepitaTesto = OneDecimal(r.TempPercepita);
+    link_.setReading(reading);
+    Q_EMIT link_.unitChanged(UnitChange{toFahrenheit, link_.state().acquiring, reading});
+    link_.setReading(converted(reading, toFahrenheit));
 }

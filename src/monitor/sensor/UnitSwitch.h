@@ -18,8 +18,6 @@ public:
     void cmbGradiChange(int index);
 
 private:
-    void convertReading(bool toFahrenheit);
-
     const SensorWidgets& w_;
     SensorLink& link_;
 };

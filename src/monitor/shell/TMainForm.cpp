@@ -158,8 +158,8 @@ void TMainForm::wireSensorLink() {
     acquisition_ = new Acquisition(w_, link_, strings_.sensor, *platform_.clock, *platform_.prompts,
                                    *deviceDialog_, onData, this);
     command_ = new SensorCommand(
-        w_, link_.state(), *platform_.prompts, onData,
-        [this] { return acquisition_->isAcquiring(); }, this);
+        w_, link_, *platform_.prompts, onData, [this] { return acquisition_->isAcquiring(); },
+        this);
     discovery_ = new DeviceDiscovery(w_, link_, strings_.sensor, *HidCtl_, *deviceDialog_,
                                      *acquisition_, this);
     connect(pipeline_, &ReadingPipeline::intervalCorrection, command_,
@@ -277,7 +277,6 @@ void TMainForm::FormCreate() {
     WriteLog(QStringLiteral("win ") + systemVersion());
     UpdateStrings();
     w_.AdvToolBarPager1->setCurrentIndex(0);
-    link_.state().DispositivoCorrente = nullptr;
     centreOnScreen();
     setInitialState();
     settings_->LeggiImpostazioni();
@@ -290,8 +289,6 @@ void TMainForm::FormCreate() {
 }
 
 void TMainForm::setInitialState() {
-    link_.state().lettura.UnitaTemp = QStringLiteral("°C");
-    link_.state().PrimoDato = true;
     w_.AdvOfficeStatusBar1->setProgressMaximum(w_.TrackBarRitardo->value());
     acquisition_->TrackBarRitardoChange();
     w_.vrThermoMeterRH->setScale(0, 100);

@@ -56,7 +56,7 @@ public:
     void EndSession();
 
     const MainWidgets& widgets() const { return w_; }
-    SensorLinkState& sensorLink() { return link_.state(); }
+    const SensorLinkState& sensorLink() const { return link_.state(); }
     SensorLink& link() { return link_; }
     const MainStrings& strings() const { return strings_; }
     MainSettings& settings() { return *settings_; }

@@ -46,7 +46,6 @@ struct DisplayRoom {
         const auto table = TranslationTable::fromFile(QStringLiteral(":/lang/TMainForm.json"));
         strings.UpdateStrings(
             [&](const QString& id) { return table->message(id, Language::Italian); });
-        link.state().lettura.UnitaTemp = QStringLiteral("°C");
     }
 
     QStringList labels() const {

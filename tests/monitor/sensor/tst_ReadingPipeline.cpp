@@ -37,9 +37,7 @@ struct SensorRoom {
         , w(window.sensor())
         , pipeline(w, link, clock)
         , readings(&link, &SensorLink::readingArrived)
-        , corrections(&pipeline, &ReadingPipeline::intervalCorrection) {
-        link.state().lettura.UnitaTemp = QStringLiteral("°C");
-    }
+        , corrections(&pipeline, &ReadingPipeline::intervalCorrection) {}
 
     void feed(const Bytes& bytes, int size = -1) {
         pipeline.HidCtlDeviceData(nullptr, 0, bytes.constData(),
@@ -72,7 +70,7 @@ class tst_ReadingPipeline : public QObject {
     std::unique_ptr<SensorRoom> room_;
 
     SensorWidgets& w() { return room_->w; }
-    SensorLinkState& state() { return room_->link.state(); }
+    const SensorLinkState& state() { return room_->link.state(); }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -100,7 +98,9 @@ private Q_SLOTS:
     void theUnitSelectorChoosesTheDerivation() {
         w().cmbGradi->blockSignals(true);
         w().cmbGradi->setCurrentIndex(1);
-        state().lettura.UnitaTemp = QStringLiteral("°F");
+        Lettura fahrenheit = state().lettura;
+        fahrenheit.UnitaTemp = QStringLiteral("°F");
+        room_->link.setReading(fahrenheit);
         room_->feed(WorkedExample);
         const Lettura r = room_->readings.last().at(0).value<SensorReading>().values;
         QCOMPARE((QStringList{r.TemperaturaTesto, r.PuntoRugiadaTesto, r.TempPercepitaTesto}),
@@ -147,8 +147,8 @@ private Q_SLOTS:
     void shortReportsAreDroppedWhole() {
         QFETCH(quint16, version);
         QFETCH(int, size);
-        state().VersioneDispositivo = version;
-        state().LettureDaIgnorare = 1;
+        room_->link.setDeviceVersion(version);
+        room_->link.ignoreNextReport();
         w().PanelAttesa->show();
         Bytes bytes = report(2500, 5000);
         bytes.resize(13);
@@ -159,7 +159,7 @@ private Q_SLOTS:
     }
 
     void oneReportIsIgnoredAfterASettingsWrite() {
-        state().LettureDaIgnorare = 1;
+        room_->link.ignoreNextReport();
         w().PanelAttesa->show();
         room_->feed(WorkedExample);
         QCOMPARE(state().LettureDaIgnorare, 0);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QFETCH(bool, discoverable);
         QFETCH(bool, charging);
         QFETCH(bool, followed);
-        state().VersioneDispositivo = version;
+        room_->link.setDeviceVersion(version);
         Bytes bytes = report(2500, 5000);
         bytes << 0 << quint8(on) << quint8(discoverable) << 0 << quint8(charging);
         room_->feed(bytes);

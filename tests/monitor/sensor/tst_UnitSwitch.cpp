@@ -21,10 +21,10 @@ private Q_SLOTS:
         SensorWidgets& w = window.sensor();
         SensorLink link;
         UnitSwitch units(w, link);
-        Lettura& reading = link.state().lettura;
-        reading = MakeReading({20, 50, 2}, 0, false, QStringLiteral("°C")).value();
+        const Lettura& reading = link.state().lettura;
+        link.setReading(MakeReading({20, 50, 2}, 0, false, QStringLiteral("°C")).value());
         QSignalSpy changes(&link, &SensorLink::unitChanged);
-        w.RDbutton->setText(QStringLiteral("Stop"));
+        link.beginAcquisition(clock.now());
 
         w.cmbGradi->setCurrentIndex(1);
         QCOMPARE(changes.count(), 1);
@@ -37,7 +37,7 @@ private Q_SLOTS:
         QCOMPARE(reading.TemperaturaTesto, QStringLiteral("68.0"));
         QCOMPARE(reading.UmiditaTesto, QStringLiteral("50.0"));
 
-        w.RDbutton->setText(QStringLiteral("Start"));
+        link.endAcquisition();
         w.cmbGradi->setCurrentIndex(0);
         const auto back = changes.at(1).at(0).value<UnitChange>();
         QVERIFY(!back.toFahrenheit);

@@ -96,7 +96,6 @@ private Q_SLOTS:
         QVERIFY(!scrape(monitor).contains("ventaro_temperature_celsius"));
 
         monitor.w().cmbGradi->setCurrentIndex(1);
-        monitor.form().sensorLink().lettura.UnitaTemp = QStringLiteral("°F");
         feed(monitor, Report25);
         feed(monitor, OutOfRange);
         const QByteArray text = scrape(monitor);
@@ -107,7 +106,6 @@ private Q_SLOTS:
             QVERIFY2(text.contains(expected), text.constData());
         // 40 °C is beyond the default limit of 35 °C.
         monitor.w().cmbGradi->setCurrentIndex(0);
-        monitor.form().sensorLink().lettura.UnitaTemp = QStringLiteral("°C");
         feed(monitor, Bytes{0x0F, 0xA0, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00});
         QVERIFY(scrape(monitor).contains("\nventaro_alarm_active{alarm=\"temperature_high\"} 1\n"));
         // The settings value survives the full save.

@@ -45,14 +45,14 @@ private:
     std::unique_ptr<QSignalSpy> sent_;
 
     const MainWidgets& w() { return monitor_->w(); }
-    SensorLinkState& state() { return monitor_->form().sensorLink(); }
+    const SensorLinkState& state() { return monitor_->form().sensorLink(); }
+    SensorLink& link() { return monitor_->form().link(); }
     void feed(const Bytes& bytes) {
         monitor_->form().HidCtlDeviceData(nullptr, 0, bytes.constData(), quint16(bytes.size()));
     }
     void useFahrenheit() {
-        // What the unit switch leaves behind.
         w().cmbGradi->setCurrentIndex(1);
-        state().lettura.UnitaTemp = QStringLiteral("°F");
+        QCOMPARE(state().lettura.UnitaTemp, QStringLiteral("°F"));
     }
     QStringList labels() {
         return {w().LblTemp->text(), w().LblRH->text(), w().LblDP->text(), w().LbLTP->text()};
@@ -201,10 +201,10 @@ private Q_SLOTS:
     }
 
     void memoLineFollowsTheModel() {
-        state().ModelloRH = false;
+        link().setModel(false);
         feed(report(2187, 5500));
         QCOMPARE(w().LogMemo->line(0), QStringLiteral("14/03/26 13:48:20; 21.87"));
-        state().ModelloRH = true;
+        link().setModel(true);
         monitor_->clock.advance(1000);
         feed(report(2187, 5500));
         QCOMPARE(w().LogMemo->line(1), QStringLiteral("14/03/26 13:48:21; 21.87; 55"));
@@ -221,8 +221,8 @@ private Q_SLOTS:
     void shortReportsAreDroppedWhole() {
         QFETCH(quint16, version);
         QFETCH(int, size);
-        state().VersioneDispositivo = version;
-        state().LettureDaIgnorare = 1;
+        link().setDeviceVersion(version);
+        link().ignoreNextReport();
         w().PanelAttesa->show();
         Bytes bytes = report(2500, 5000);
         bytes.resize(13);
@@ -234,7 +234,7 @@ private Q_SLOTS:
     }
 
     void oneReportIsIgnoredAfterASettingsWrite() {
-        state().LettureDaIgnorare = 1;
+        link().ignoreNextReport();
         w().PanelAttesa->show();
         feed(WorkedExample);
         QCOMPARE(state().LettureDaIgnorare, 0);
@@ -287,7 +287,7 @@ private Q_SLOTS:
     void bluetoothSwitchesFollowTheFirstReport() {
         QFETCH(quint16, version);
         QFETCH(bool, followed);
-        state().VersioneDispositivo = version;
+        link().setDeviceVersion(version);
         Bytes bytes = report(2500, 5000);
         bytes << 0 << 1 << 0 << 0 << 1;
         feed(bytes);

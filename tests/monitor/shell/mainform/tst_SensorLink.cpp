@@ -90,7 +90,8 @@ private:
     std::unique_ptr<LogTail> log_;
 
     const MainWidgets& w() { return monitor_->w(); }
-    SensorLinkState& state() { return monitor_->form().sensorLink(); }
+    const SensorLinkState& state() { return monitor_->form().sensorLink(); }
+    SensorLink& link() { return monitor_->form().link(); }
     TDispInfoForm& dialog() { return monitor_->app.deviceDialog(); }
     QStringList entries() {
         QStringList texts;

@@ -27,7 +27,7 @@ private:
     const MainWidgets& w() { return monitor_->w(); }
     const Lettura& reading() { return monitor_->form().sensorLink().lettura; }
     void feedWhileAcquiring() {
-        w().RDbutton->setText(QStringLiteral("Stop"));
+        monitor_->form().link().beginAcquisition(monitor_->clock.now());
         monitor_->form().HidCtlDeviceData(nullptr, 0, Report.constData(), quint16(Report.size()));
     }
 
