@@ -44,25 +44,56 @@ MailJob jobFrom(const EmailPreparata& email, const QString& caFile) {
 
 AlarmLink::AlarmLink(const AlarmToggles& widgets, const SensorLinkState& sensor,
                      const AlarmStrings& strings, SettingsStore& store, const Platform& platform,
-                     GestioneLingua& lingua, QWidget* mainWindow, QObject* parent)
+                     GestioneLingua& lingua, PushRequests& push, QWidget* mainWindow,
+                     QObject* parent)
     : QObject(parent)
     , w_(widgets)
     , sensor_(sensor)
     , strings_(strings)
     , store_(store)
     , platform_(platform)
-    , evaluation_(new AlarmEvaluation(widgets, sensor, strings, *platform.clock, *this, this)) {
-    connect(evaluation_, &AlarmEvaluation::conversionError, this, &AlarmLink::reportScheduleError);
-    StoreOnClick(w_.MostraPopUp, store_, MonitorValues::Popup);
-    dialog_ = std::make_unique<TAllarmeForm>(store, *platform.prompts, *platform.shell,
+    , push_(push)
+    , dialog_(std::make_unique<TAllarmeForm>(store, *platform.prompts, *platform.shell,
                                              *platform.clock, lingua, sensor.lettura, mainWindow,
-                                             static_cast<AlarmDialogHost&>(*this));
-    countdown_ = std::make_unique<TTurnOffForm>(*platform.power, lingua, mainWindow);
+                                             static_cast<AlarmDialogHost&>(*this)))
+    , countdown_(std::make_unique<TTurnOffForm>(*platform.power, lingua, mainWindow)) {
     createEmailDispatch();
     createSmsDispatch();
+    evaluation_ = new AlarmEvaluation(widgets, sensor, strings, *platform.clock,
+                                      static_cast<AlarmRequests&>(*this), this);
+    StoreOnClick(w_.MostraPopUp, store_, MonitorValues::Popup);
+    wireEvaluation();
+    wireDialog();
 }
 
 AlarmLink::~AlarmLink() = default;
+
+// The countdown is modal for the user, yet opening it returns at once: the
+// sensor's next reports arrive and are evaluated while it counts.
+void AlarmLink::wireEvaluation() {
+    connect(evaluation_, &AlarmEvaluation::conversionError, this, &AlarmLink::reportScheduleError);
+    connect(evaluation_, &AlarmEvaluation::smsWanted, sms_.get(), &SmsDispatch::InviaSMSClick);
+    connect(evaluation_, &AlarmEvaluation::pushRequested, this, [this] { push_.sendPush(); });
+    connect(evaluation_, &AlarmEvaluation::programWanted, dialog_.get(),
+            &TAllarmeForm::BtnStartProgrClick);
+    connect(evaluation_, &AlarmEvaluation::countdownWanted, countdown_.get(), &QDialog::open);
+}
+
+// Only the user's clicks on the main window's toggles run their mirrors;
+// the dialog sets them from code without that.
+void AlarmLink::wireDialog() {
+    connect(w_.CheckAllarmeEmail, &QAbstractButton::clicked, dialog_.get(),
+            &TAllarmeForm::CheckAllarmeEmailClick);
+    connect(w_.MostraPopUp, &QAbstractButton::clicked, dialog_.get(),
+            &TAllarmeForm::MostraPopUpClick);
+    connect(dialog_.get(), &TAllarmeForm::regularEmailScheduled, evaluation_,
+            &AlarmEvaluation::scheduleRegularEmail);
+    connect(dialog_.get(), &TAllarmeForm::regularEmailSwitched, evaluation_,
+            &AlarmEvaluation::runRegularEmailTimer);
+    connect(dialog_.get(), &TAllarmeForm::testSmsWanted, sms_.get(), &SmsDispatch::InviaSMSClick);
+    connect(dialog_.get(), &TAllarmeForm::smsCreditWanted, sms_.get(),
+            &SmsDispatch::btnCreditoSMSClick);
+}
 
 void AlarmLink::FormCreate() {
     dialog_->FormCreate();
@@ -119,7 +150,7 @@ void AlarmLink::reportScheduleError(const QString& text) {
         QStringLiteral("'%1' is not a valid number of hours or time of day").arg(text));
 }
 
-AlarmSettingsNow AlarmLink::settings() const {
+AlarmSettingsNow AlarmLink::settingsInForce() const {
     return AlarmSettingsNow{dialog_->SogliaTempMin(),
                             dialog_->SogliaTempMax(),
                             dialog_->SogliaRHMin(),
@@ -136,34 +167,16 @@ AlarmSettingsNow AlarmLink::settings() const {
                             dialog_->shutdownOn()};
 }
 
-bool AlarmLink::AvviaInvioEmail() {
+bool AlarmLink::sendEmail() {
     return emails_->AvviaInvioEmail();
 }
 
-bool AlarmLink::EmailInCorso() const {
+bool AlarmLink::emailOnItsWay() const {
     return emails_->EmailInCorso();
 }
 
-void AlarmLink::InviaSMSClick() {
-    sms_->InviaSMSClick();
-}
-
-void AlarmLink::btnCreditoSMSClick() {
-    sms_->btnCreditoSMSClick();
-}
-
-void AlarmLink::setPushRoute(std::function<bool()> wanted, std::function<void()> send) {
-    pushWanted_ = std::move(wanted);
-    sendPush_ = std::move(send);
-}
-
 bool AlarmLink::pushWanted() const {
-    return pushWanted_ && pushWanted_();
-}
-
-void AlarmLink::InviaPush() {
-    if (sendPush_)
-        sendPush_();
+    return push_.pushWanted();
 }
 
 double AlarmLink::temperatureMax() const {
@@ -174,26 +187,24 @@ double AlarmLink::temperatureMin() const {
     return dialog_->SogliaTempMin();
 }
 
-void AlarmLink::BtnStartProgrClick() {
-    dialog_->BtnStartProgrClick();
-}
-
 bool AlarmLink::countdownOpen() const {
     return countdown_->isVisible();
 }
 
-// Modal for the user, yet the reading's handler returns at once: the
-// sensor's next reports arrive and are evaluated while it counts.
-void AlarmLink::showCountdown() {
-    countdown_->open();
+bool AlarmLink::emailAlarmOn() const {
+    return w_.CheckAllarmeEmail->isChecked();
 }
 
-QAbstractButton* AlarmLink::CheckAllarmeEmail() const {
-    return w_.CheckAllarmeEmail;
+void AlarmLink::setEmailAlarm(bool on) {
+    w_.CheckAllarmeEmail->setChecked(on);
 }
 
-QAbstractButton* AlarmLink::MostraPopUp() const {
-    return w_.MostraPopUp;
+bool AlarmLink::popupOn() const {
+    return w_.MostraPopUp->isChecked();
+}
+
+void AlarmLink::setPopup(bool on) {
+    w_.MostraPopUp->setChecked(on);
 }
 
 QString AlarmLink::mainNoValidEmail2() const {
@@ -214,12 +225,4 @@ qint64 AlarmLink::alarmWaitSeconds() const {
 
 void AlarmLink::setAlarmWaitSeconds(qint64 seconds) {
     w_.TimerAttesaAllarme->setPeriod(seconds * 1000);
-}
-
-void AlarmLink::scheduleRegularEmail(int kind, const QString& hours) {
-    evaluation_->scheduleRegularEmail(kind, hours);
-}
-
-void AlarmLink::runRegularEmailTimer(bool running) {
-    evaluation_->runRegularEmailTimer(running);
 }

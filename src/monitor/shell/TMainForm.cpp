@@ -1,6 +1,7 @@
 #include "TMainForm.h"
 
 #include "BuildSettings.h"
+#include "CloudPush.h"
 #include "HelpActions.h"
 #include "about/TAboutForm.h"
 #include "common/lang/GestioneLingua.h"
@@ -95,6 +96,7 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
                               w_.NascondiFinestra1},
                              store_, this);
     cloud_ = new CloudLink(w_, strings_.cloud, sensor.lettura, *platform.prompts, this);
+    push_ = std::make_unique<CloudPush>(*cloud_);
     pipeline_ = new ReadingPipeline(w_, link_, *platform.clock, this);
     metrics_ = new MonitorMetrics(link_, *pipeline_, this);
     settings_ = new MainSettings(w_, store_, *tray_, *chart_, *log_, *cloud_, *metrics_, this);
@@ -171,8 +173,8 @@ void TMainForm::wireSensorLink() {
 }
 
 void TMainForm::wireAlarms() {
-    alarms_ =
-        new AlarmLink(w_, link_.state(), strings_.alarms, store_, platform_, lingua_, this, this);
+    alarms_ = new AlarmLink(w_, link_.state(), strings_.alarms, store_, platform_, lingua_, *push_,
+                            this, this);
     w_.TextTrayTemp->setFallbackNotifications(platform_.notifications);
     connect(&alarms_->evaluation(), &AlarmEvaluation::balloonWanted, w_.TextTrayTemp,
             &TextTrayIcon::showBalloon);
@@ -192,7 +194,6 @@ void TMainForm::wireAlarms() {
 }
 
 void TMainForm::wireCloud() {
-    alarms_->setPushRoute([this] { return cloud_->pushWanted(); }, [this] { cloud_->InviaPush(); });
     connect(cloud_, &CloudLink::sensorCodeChanged, log_, &MeasurementLog::setSensorCode);
     connect(cloud_, &CloudLink::pushEnded, metrics_, &MonitorMetrics::pushEnded);
 }

@@ -13,6 +13,7 @@
 class Acquisition;
 class AlarmLink;
 class CloudLink;
+class CloudPush;
 class DeviceDiscovery;
 class GestioneLingua;
 class HelpActions;
@@ -129,6 +130,7 @@ private:
     SensorCommand* command_;
     AlarmLink* alarms_;
     CloudLink* cloud_;
+    std::unique_ptr<CloudPush> push_;
     TEsciForm* exitDialog_;
     TAboutForm* aboutBox_;
     TUpdateForm* updateWizard_;

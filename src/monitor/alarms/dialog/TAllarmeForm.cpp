@@ -48,7 +48,6 @@ void TAllarmeForm::wireControls() {
     wireInterval();
     wireSchedule();
     wireSwitches();
-    wireMainToggles();
     wirePages();
     installKeyFilters();
     connect(w_.OK, &QPushButton::clicked, this, &TAllarmeForm::OKClick);
@@ -58,8 +57,8 @@ void TAllarmeForm::wirePages() {
     connect(w_.InviaEmail, &QPushButton::clicked, this, &TAllarmeForm::InviaEmailClick);
     connect(w_.BtnStartProgr, &QToolButton::clicked, this, &TAllarmeForm::BtnStartProgrClick);
     connect(w_.TestoSMS, &QPlainTextEdit::textChanged, this, &TAllarmeForm::TestoSMSChange);
-    connect(w_.InviaSMS, &QPushButton::clicked, this, [this] { host_.InviaSMSClick(); });
-    connect(w_.btnCreditoSMS, &QPushButton::clicked, this, [this] { host_.btnCreditoSMSClick(); });
+    connect(w_.InviaSMS, &QPushButton::clicked, this, &TAllarmeForm::testSmsWanted);
+    connect(w_.btnCreditoSMS, &QPushButton::clicked, this, &TAllarmeForm::smsCreditWanted);
 }
 
 void TAllarmeForm::FormCreate() {
@@ -69,7 +68,7 @@ void TAllarmeForm::FormCreate() {
     // selectors' items, before anything is read into them.
     LeggiImpostazioniAllarme();
     if (!popupStored_)
-        w_.chkPopUp->setChecked(host_.MostraPopUp()->isChecked());
+        w_.chkPopUp->setChecked(host_.popupOn());
     acceptAllLimits();
     creato_ = true;
     w_.GroupBox1->setTitle(strings_.strsLimiteTemp + QLatin1Char('(') + lettura_.UnitaTemp +
@@ -91,8 +90,8 @@ void TAllarmeForm::showEvent(QShowEvent* event) {
 }
 
 void TAllarmeForm::FormShow() {
-    w_.CheckAllarme->setChecked(host_.CheckAllarmeEmail()->isChecked());
-    w_.chkPopUp->setChecked(host_.MostraPopUp()->isChecked());
+    w_.CheckAllarme->setChecked(host_.emailAlarmOn());
+    w_.chkPopUp->setChecked(host_.popupOn());
     const QString period = QString::number(host_.alarmWaitSeconds());
     if (w_.IntervalloAllarme->text() != period)
         w_.IntervalloAllarme->setText(period);
@@ -190,8 +189,8 @@ void TAllarmeForm::InviaEmailClick() {
         inform(strings_.strsNoValidEmail);
     else if (email->ServerSMTP.isEmpty())
         inform(strings_.sNoValidServer);
-    else if (!host_.EmailInCorso())
-        host_.AvviaInvioEmail();
+    else if (!host_.emailOnItsWay())
+        host_.sendEmail();
 }
 
 void TAllarmeForm::clearEmailStatus() {

@@ -90,6 +90,20 @@ public:
     const SmsPageWidgets& smsPage() const { return w_.AdvOfficePage3->widgets(); }
     const AlarmDialogStrings& strings() const { return strings_; }
 
+    // A user's click on the main window's e-mail and pop-up switches.
+    void CheckAllarmeEmailClick();
+    void MostraPopUpClick();
+
+Q_SIGNALS:
+    // The regular e-mail's schedule: kind 0 "ogni" or 1 "alle" and the hours
+    // text, to be computed by the evaluation, which reports a text that does
+    // not fit; and whether its timer runs.
+    void regularEmailScheduled(int kind, const QString& hours);
+    void regularEmailSwitched(bool running);
+    // The SMS page's buttons: a test SMS, and the gateway's remaining credit.
+    void testSmsWanted();
+    void smsCreditWanted();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -106,7 +120,6 @@ private:
     void wireInterval();
     void wireSchedule();
     void wireSwitches();
-    void wireMainToggles();
     void wirePages();
     void installKeyFilters();
 
@@ -126,9 +139,7 @@ private:
     void AdvOfSel_h_emailokChange();
     void chkEmailFunzionamRegolareClick();
     void CheckAllarmeClick();
-    void CheckAllarmeEmailClick();
     void chkPopUpClick();
-    void MostraPopUpClick();
     void LblDestExit();
     void ChkShutDownClick();
     void TestoSMSChange();

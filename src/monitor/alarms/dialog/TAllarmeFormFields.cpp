@@ -217,6 +217,6 @@ void TAllarmeForm::AdvOfSel_htipo_emailokChange() {
 
 void TAllarmeForm::AdvOfSel_h_emailokChange() {
     const QString hours = w_.AdvOfSel_h_emailok->currentText();
-    host_.scheduleRegularEmail(w_.AdvOfSel_htipo_emailok->currentIndex(), hours);
+    Q_EMIT regularEmailScheduled(w_.AdvOfSel_htipo_emailok->currentIndex(), hours);
     WriteLog(QStringLiteral("EmailFunzionamRegolare Timer=") + hours);
 }

@@ -32,14 +32,6 @@ void TAllarmeForm::wireSwitches() {
     connect(w_.ChkStartProgr, &QCheckBox::clicked, this, &TAllarmeForm::ChkShutDownClick);
 }
 
-// Only the user's clicks on the main window's toggles run their mirrors;
-// the dialog sets them from code without that.
-void TAllarmeForm::wireMainToggles() {
-    connect(host_.CheckAllarmeEmail(), &QAbstractButton::clicked, this,
-            &TAllarmeForm::CheckAllarmeEmailClick);
-    connect(host_.MostraPopUp(), &QAbstractButton::clicked, this, &TAllarmeForm::MostraPopUpClick);
-}
-
 void TAllarmeForm::chkEmailFunzionamRegolareClick() {
     QCheckBox* regular = w_.chkEmailFunzionamRegolare;
     if (regular->isChecked() && !hasRecipient()) {
@@ -50,7 +42,7 @@ void TAllarmeForm::chkEmailFunzionamRegolareClick() {
     }
     if (regular->isChecked())
         AdvOfSel_h_emailokChange();
-    host_.runRegularEmailTimer(regular->isChecked());
+    Q_EMIT regularEmailSwitched(regular->isChecked());
     WriteLog(QStringLiteral("EmailFunzionamRegolare ") + LogFlag(regular->isChecked()) +
              QStringLiteral(" Tipo=") + QString::number(w_.AdvOfSel_htipo_emailok->currentIndex()) +
              QStringLiteral(" Timer=") + w_.AdvOfSel_h_emailok->currentText());
@@ -68,17 +60,16 @@ void TAllarmeForm::CheckAllarmeClick() {
         showEmailPage();
     }
     const bool on = w_.CheckAllarme->isChecked();
-    host_.CheckAllarmeEmail()->setChecked(on);
+    host_.setEmailAlarm(on);
     WriteLog(QStringLiteral("CheckAllarmeEmail ") + LogFlag(on));
 }
 
 void TAllarmeForm::CheckAllarmeEmailClick() {
-    QAbstractButton* toggle = host_.CheckAllarmeEmail();
-    if (toggle->isChecked() && !hasRecipient()) {
-        toggle->setChecked(false);
+    if (host_.emailAlarmOn() && !hasRecipient()) {
+        host_.setEmailAlarm(false);
         inform(host_.mainNoValidEmail2());
     }
-    const bool pressed = toggle->isChecked();
+    const bool pressed = host_.emailAlarmOn();
     w_.CheckAllarme->setChecked(pressed);
     if (!LetturaImpostazioni())
         store_.ScriviBool(MonitorValues::AllarmeEmail, pressed);
@@ -86,12 +77,12 @@ void TAllarmeForm::CheckAllarmeEmailClick() {
 }
 
 void TAllarmeForm::chkPopUpClick() {
-    host_.MostraPopUp()->setChecked(w_.chkPopUp->isChecked());
+    host_.setPopup(w_.chkPopUp->isChecked());
 }
 
 // The main window stores the toggle's state itself.
 void TAllarmeForm::MostraPopUpClick() {
-    w_.chkPopUp->setChecked(host_.MostraPopUp()->isChecked());
+    w_.chkPopUp->setChecked(host_.popupOn());
 }
 
 void TAllarmeForm::LblDestExit() {

@@ -24,13 +24,13 @@ bool outside(double value, double minimum, double maximum) {
 
 AlarmEvaluation::AlarmEvaluation(const AlarmToggles& widgets, const SensorLinkState& sensor,
                                  const AlarmStrings& strings, const Clock& clock,
-                                 AlarmResponder& responder, QObject* parent)
+                                 AlarmRequests& requests, QObject* parent)
     : QObject(parent)
     , w_(widgets)
     , sensor_(sensor)
     , strings_(strings)
     , clock_(clock)
-    , responder_(responder) {
+    , requests_(requests) {
     connect(w_.TimerAttesaAllarme, &LongTimer::timeout, this,
             &AlarmEvaluation::TimerAttesaAllarmeTimer);
     connect(w_.TimerEmailFunzionamRegolare, &LongTimer::timeout, this,
@@ -38,7 +38,7 @@ AlarmEvaluation::AlarmEvaluation(const AlarmToggles& widgets, const SensorLinkSt
 }
 
 void AlarmEvaluation::ControllaAllarmi() {
-    const AlarmSettingsNow settings = responder_.settings();
+    const AlarmSettingsNow settings = requests_.settingsInForce();
     const bool temperaturePrevious = fuoriLimiteTemp_;
     const bool humidityPrevious = fuoriLimiteUmi_;
     const Lettura& reading = sensor_.lettura;
@@ -69,9 +69,9 @@ void AlarmEvaluation::runArmedActions(const AlarmSettingsNow& settings) {
 QString AlarmEvaluation::sendAlarmEmail(bool alarm) {
     if (!alarm || !w_.CheckAllarmeEmail->isChecked())
         return {};
-    if (responder_.EmailInCorso())
+    if (requests_.emailOnItsWay())
         return {};
-    if (!responder_.AvviaInvioEmail())
+    if (!requests_.sendEmail())
         return {};
     azioniEseguite_ = true;
     return NoteBreak + strings_.strsEmailInviata;
@@ -80,15 +80,15 @@ QString AlarmEvaluation::sendAlarmEmail(bool alarm) {
 QString AlarmEvaluation::sendSms(bool alarm, const AlarmSettingsNow& settings) {
     if (!alarm || !settings.chkSMS)
         return {};
-    responder_.InviaSMSClick();
+    Q_EMIT smsWanted();
     azioniEseguite_ = true;
     return NoteBreak + strings_.strssSMSInviato;
 }
 
 QString AlarmEvaluation::sendPush(bool alarm) {
-    if (!alarm || !responder_.pushWanted())
+    if (!alarm || !requests_.pushWanted())
         return {};
-    responder_.InviaPush();
+    Q_EMIT pushRequested();
     azioniEseguite_ = true;
     return NoteBreak + strings_.strsPushInviata;
 }
@@ -110,14 +110,14 @@ void AlarmEvaluation::showAlarmBalloon(const AlarmSettingsNow& settings, const Q
 void AlarmEvaluation::startProgram(const AlarmSettingsNow& settings) {
     if (!(sensor_.lettura.Temperatura > settings.SogliaAvvioProgramma) || !settings.ChkStartProgr)
         return;
-    responder_.BtnStartProgrClick();
+    Q_EMIT programWanted();
     azioniEseguite_ = true;
 }
 
 void AlarmEvaluation::sendReturnEmail(const AlarmSettingsNow& settings, bool changed) {
     if (!changed || fuoriLimiteTemp_ || fuoriLimiteUmi_ || !settings.ChkEmailOK)
         return;
-    const bool started = responder_.AvviaInvioEmail();
+    const bool started = requests_.sendEmail();
     azioniEseguite_ = true;
     // The note only tells of an e-mail that really went on its way.
     const QString note = started ? NoteBreak + strings_.strsEmailInviata : QString();
@@ -128,9 +128,9 @@ void AlarmEvaluation::sendReturnEmail(const AlarmSettingsNow& settings, bool cha
 void AlarmEvaluation::openCountdown(const AlarmSettingsNow& settings) {
     if (!(sensor_.lettura.Temperatura > settings.SogliaSpegnimento) || !settings.ChkShutDown)
         return;
-    if (responder_.countdownOpen())
+    if (requests_.countdownOpen())
         return;
-    responder_.showCountdown();
+    Q_EMIT countdownWanted();
 }
 
 void AlarmEvaluation::TimerAttesaAllarmeTimer() {
@@ -139,7 +139,7 @@ void AlarmEvaluation::TimerAttesaAllarmeTimer() {
 
 void AlarmEvaluation::TimerEmailFunzionamRegolareTimer() {
     WriteLog(QStringLiteral("Email funz regolare ") + sensor_.lettura.TemperaturaTesto);
-    responder_.AvviaInvioEmail();
+    requests_.sendEmail();
     if (regularKind_ == int(RegularEmailKind::At))
         regularTimer().setPeriod(SecondsUntilTomorrow(oraEmailRegolare_, clock_.now().time()) *
                                  1000);

@@ -38,23 +38,21 @@ struct LimitStates {
     bool humidityLow = false;
 };
 
-// What the evaluation reads and starts, given at its construction.
-class AlarmResponder {
+// What the evaluation needs answered before it acts, given at its
+// construction. What it then wants done it announces by its signals.
+class AlarmRequests {
 public:
-    virtual ~AlarmResponder() = default;
+    virtual ~AlarmRequests() = default;
 
-    virtual AlarmSettingsNow settings() const = 0;
-    // False when the e-mail could not be prepared (and nothing was sent).
-    virtual bool AvviaInvioEmail() = 0;
-    virtual bool EmailInCorso() const = 0;
-    virtual void InviaSMSClick() = 0;
-    // The push notification is switched on, sent and the sensor associated.
+    // The limits and switches in force.
+    virtual AlarmSettingsNow settingsInForce() const = 0;
+    // Starts an e-mail of the current reading; false when it could not be
+    // prepared (and nothing was sent).
+    virtual bool sendEmail() = 0;
+    virtual bool emailOnItsWay() const = 0;
+    // Push notifications are switched on and the sensor associated.
     virtual bool pushWanted() const = 0;
-    virtual void InviaPush() = 0;
-    virtual void BtnStartProgrClick() = 0;
     virtual bool countdownOpen() const = 0;
-    // Shows the shutdown countdown without waiting for it to close.
-    virtual void showCountdown() = 0;
 };
 
 // Checks every accepted reading against the alarm limits and runs the
@@ -65,7 +63,7 @@ class AlarmEvaluation : public QObject {
 
 public:
     AlarmEvaluation(const AlarmToggles& widgets, const SensorLinkState& sensor,
-                    const AlarmStrings& strings, const Clock& clock, AlarmResponder& responder,
+                    const AlarmStrings& strings, const Clock& clock, AlarmRequests& requests,
                     QObject* parent = nullptr);
 
     void ControllaAllarmi();
@@ -89,6 +87,12 @@ Q_SIGNALS:
     void balloonWanted(const QString& title, const QString& message);
     // Each reading, once checked against the limits.
     void limitsChecked(const LimitStates& states);
+    // The alarm's SMS, push notification, program and power-off countdown.
+    void smsWanted();
+    void pushRequested();
+    void programWanted();
+    // Shown without waiting for it to close.
+    void countdownWanted();
 
 private:
     void runArmedActions(const AlarmSettingsNow& settings);
@@ -106,7 +110,7 @@ private:
     const SensorLinkState& sensor_;
     const AlarmStrings& strings_;
     const Clock& clock_;
-    AlarmResponder& responder_;
+    AlarmRequests& requests_;
 
     bool fuoriLimiteTemp_ = false;
     bool fuoriLimiteUmi_ = false;

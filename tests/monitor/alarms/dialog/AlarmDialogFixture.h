@@ -108,6 +108,13 @@ public:
         if (!dialog) {
             dialog = std::make_unique<TAllarmeForm>(store, prompts, shell, clock, lingua, lettura,
                                                     mainWindow.get(), host);
+            // Only the user's clicks on the main window's toggles run their
+            // mirrors, as the alarm room wires them.
+            QObject::connect(CheckAllarmeEmail, &QAbstractButton::clicked, dialog.get(),
+                             &TAllarmeForm::CheckAllarmeEmailClick);
+            QObject::connect(MostraPopUp, &QAbstractButton::clicked, dialog.get(),
+                             &TAllarmeForm::MostraPopUpClick);
+            recordRequests();
             dialog->FormCreate();
         }
         return *dialog;
@@ -185,6 +192,18 @@ public:
     }
 
 private:
+    // What the dialog asks of the evaluation and of the SMS sender.
+    void recordRequests() {
+        QObject::connect(dialog.get(), &TAllarmeForm::regularEmailScheduled,
+                         [this](int kind, const QString& hours) {
+                             schedules.append({kind, hours});
+                         });
+        QObject::connect(dialog.get(), &TAllarmeForm::regularEmailSwitched,
+                         [this](bool running) { timerRuns.append(running); });
+        QObject::connect(dialog.get(), &TAllarmeForm::testSmsWanted, [this] { ++smsClicks; });
+        QObject::connect(dialog.get(), &TAllarmeForm::smsCreditWanted, [this] { ++creditClicks; });
+    }
+
     QToolButton* newToggle(const char* name, bool pressed) {
         auto* toggle = new QToolButton(mainWindow.get());
         toggle->setObjectName(QString::fromLatin1(name));
@@ -200,8 +219,10 @@ public:
         explicit Host(AlarmDialogFixture& fixture)
             : f_(fixture) {}
 
-        QAbstractButton* CheckAllarmeEmail() const override { return f_.CheckAllarmeEmail; }
-        QAbstractButton* MostraPopUp() const override { return f_.MostraPopUp; }
+        bool emailAlarmOn() const override { return f_.CheckAllarmeEmail->isChecked(); }
+        void setEmailAlarm(bool on) override { f_.CheckAllarmeEmail->setChecked(on); }
+        bool popupOn() const override { return f_.MostraPopUp->isChecked(); }
+        void setPopup(bool on) override { f_.MostraPopUp->setChecked(on); }
         QString mainNoValidEmail2() const override { return f_.mainNoValidEmail2; }
         bool LetturaImpostazioni() const override { return f_.reading; }
         void setLetturaImpostazioni(bool on) override {
@@ -213,17 +234,11 @@ public:
             f_.waitSeconds = seconds;
             f_.waitPeriods.append(seconds);
         }
-        void scheduleRegularEmail(int kind, const QString& hours) override {
-            f_.schedules.append({kind, hours});
-        }
-        void runRegularEmailTimer(bool running) override { f_.timerRuns.append(running); }
-        bool AvviaInvioEmail() override {
+        bool sendEmail() override {
             ++f_.sends;
             return true;
         }
-        bool EmailInCorso() const override { return f_.sending; }
-        void InviaSMSClick() override { ++f_.smsClicks; }
-        void btnCreditoSMSClick() override { ++f_.creditClicks; }
+        bool emailOnItsWay() const override { return f_.sending; }
 
     private:
         AlarmDialogFixture& f_;

@@ -22,7 +22,7 @@ struct Balloon {
 
 // The evaluation with the main window's toggles and timers it reads, and
 // every action recorded instead of run.
-struct Rig final : AlarmResponder {
+struct Rig final : AlarmRequests {
     QToolButton emailToggle;
     QToolButton popupToggle;
     LongTimer waitTimer;
@@ -61,6 +61,17 @@ struct Rig final : AlarmResponder {
                        QStringLiteral("100")};
         fillStrings();
         evaluation = std::make_unique<AlarmEvaluation>(w, sensor, strings, clock, *this);
+        const auto record = [this](const char* action, bool shown = false) {
+            return [this, action, shown] {
+                actions << QString::fromLatin1(action);
+                countdownShown = countdownShown || shown;
+            };
+        };
+        QObject::connect(evaluation.get(), &AlarmEvaluation::smsWanted, record("sms"));
+        QObject::connect(evaluation.get(), &AlarmEvaluation::pushRequested, record("push"));
+        QObject::connect(evaluation.get(), &AlarmEvaluation::programWanted, record("program"));
+        QObject::connect(evaluation.get(), &AlarmEvaluation::countdownWanted,
+                         record("countdown", true));
         QObject::connect(evaluation.get(), &AlarmEvaluation::balloonWanted,
                          [this](const QString& title, const QString& message) {
                              balloons.append({title, message});
@@ -86,21 +97,14 @@ struct Rig final : AlarmResponder {
         strings.strsValoriRange = QStringLiteral("I valori sono rientrati nel range desiderato");
     }
 
-    AlarmSettingsNow settings() const override { return settingsNow; }
-    bool AvviaInvioEmail() override {
+    AlarmSettingsNow settingsInForce() const override { return settingsNow; }
+    bool sendEmail() override {
         actions << QStringLiteral("email");
         return emailPrepared;
     }
-    bool EmailInCorso() const override { return emailBusy; }
-    void InviaSMSClick() override { actions << QStringLiteral("sms"); }
+    bool emailOnItsWay() const override { return emailBusy; }
     bool pushWanted() const override { return pushOn; }
-    void InviaPush() override { actions << QStringLiteral("push"); }
-    void BtnStartProgrClick() override { actions << QStringLiteral("program"); }
     bool countdownOpen() const override { return countdownShown; }
-    void showCountdown() override {
-        actions << QStringLiteral("countdown");
-        countdownShown = true;
-    }
 
     void read(double temperature, double humidity = 50) {
         sensor.lettura.Temperatura = temperature;
