@@ -4,6 +4,7 @@
 
 #include "KeptSeconds.h"
 #include "MonitorFixture.h"
+#include "WindowPart.h"
 #include "monitor/metrics/MonitorMetrics.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ void runScrapes(benchmark::State& state, int historySeconds) {
     monitor.start();
     fillHistory(monitor, historySeconds);
     monitor.form().HidCtlDeviceData(nullptr, 0, Report.constData(), quint16(Report.size()));
-    const quint16 port = monitor.form().metrics().port();
+    const quint16 port = PartOf<MonitorMetrics>(monitor.form()).port();
     for (auto _ : state) {
         const QByteArray answer = Scrape(port);
         if (!answer.startsWith("HTTP/1.1 200 OK")) {

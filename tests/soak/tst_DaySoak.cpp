@@ -5,6 +5,7 @@
 
 #include "MonitorFixture.h"
 #include "Soak.h"
+#include "WindowPart.h"
 #include "monitor/display/MeasurementLog.h"
 #include "monitor/sensor/Acquisition.h"
 
@@ -67,10 +68,10 @@ private slots:
         QCOMPARE(figures.alarmMails, figures.crossingsAbove + figures.crossingsBelow);
         QCOMPARE(figures.returnMails, figures.recoveries);
 
-        QFile saved(soak.monitor().form().measurementLog().autoSavePath());
+        QFile saved(PartOf<MeasurementLog>(soak.monitor().form()).autoSavePath());
         QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(saved.errorString()));
         QCOMPARE(FirstDifference(saved.readAll(), soak, figures.readings), QString());
-        QVERIFY(soak.monitor().form().acquisition().isAcquiring());
+        QVERIFY(PartOf<Acquisition>(soak.monitor().form()).isAcquiring());
     }
 };
 

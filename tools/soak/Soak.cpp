@@ -1,4 +1,5 @@
 #include "Soak.h"
+#include "WindowPart.h"
 
 #include "EventWait.h"
 #include "MonitorFixture.h"
@@ -65,7 +66,7 @@ bool Soak::start(QString* error) {
     TMainForm& form = monitor_->form();
     form.resize(1280, 800);
     form.show();
-    Acquisition& acquisition = form.acquisition();
+    Acquisition& acquisition = PartOf<Acquisition>(form);
     if (!RunUntil(
             &form.link(), &SensorLink::acquisitionStarted,
             [&acquisition] { return acquisition.isAcquiring(); }, StartTimeoutMs)) {
@@ -165,7 +166,7 @@ void Soak::collectMail() {
 void Soak::checkWindow() {
     deliverMail();
     TMainForm& form = monitor_->form();
-    if (!form.acquisition().isAcquiring())
+    if (!PartOf<Acquisition>(form).isAcquiring())
         figures_.faults.append(QStringLiteral("the window no longer acquires"));
     if (!form.isVisible())
         figures_.faults.append(QStringLiteral("the window is no longer shown"));

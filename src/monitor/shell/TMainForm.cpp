@@ -77,34 +77,54 @@ QString systemVersion() {
 
 } // namespace
 
+// Every room is made in the order its members are declared, each after what
+// it is given; then the rooms are wired.
 TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLingua& lingua,
                      QWidget* parent)
     : QMainWindow(parent)
     , platform_(platform)
     , store_(store)
     , lingua_(lingua)
-    , w_(BuildMainWindow(this, *platform.clock)) {
-    setObjectName(QStringLiteral("TMainForm"));
-    siLang1 = new SiLang(this, WindowTable(QStringLiteral("TMainForm")), &lingua_);
-    const SensorLinkState& sensor = link_.state();
-    log_ =
-        new MeasurementLog(w_, sensor, strings_.display, *platform.prompts, *platform.shell, this);
-    chart_ = new HistoryChart(w_, sensor, strings_.display, store_, *platform.prompts,
-                              *platform.clock, this);
-    tray_ = new TrayPresence({this, w_.TextTrayTemp, w_.TextTrayRH, w_.CheckTempTrayIcon,
+    , w_(BuildMainWindow(this, *platform.clock))
+    , siLang1(new SiLang(this, WindowTable(QStringLiteral("TMainForm")), &lingua_))
+    , log_(new MeasurementLog(w_, link_.state(), strings_.display, *platform.prompts,
+                              *platform.shell, this))
+    , chart_(new HistoryChart(w_, link_.state(), strings_.display, store_, *platform.prompts,
+                              *platform.clock, this))
+    , tray_(new TrayPresence({this, w_.TextTrayTemp, w_.TextTrayRH, w_.CheckTempTrayIcon,
                               w_.CheckRHTrayIcon, w_.ChkAvviaRidotto, w_.MostraFinestra1,
                               w_.NascondiFinestra1},
-                             store_, this);
-    cloud_ = new CloudLink(w_, strings_.cloud, sensor.lettura, *platform.prompts, this);
-    push_ = std::make_unique<CloudPush>(*cloud_);
-    pipeline_ = new ReadingPipeline(w_, link_, *platform.clock, this);
-    metrics_ = new MonitorMetrics(link_, *pipeline_, this);
-    settings_ = new MainSettings(w_, store_, *tray_, *chart_, *log_, *cloud_, *metrics_, this);
-    views_ = new ReadingViews(w_, strings_.display, link_, *chart_, *tray_, this);
-    units_ = new UnitSwitch(w_, link_, this);
-    help_ = new HelpActions(
-        *platform.shell, *platform.prompts, strings_, [this] { return lingua_.activeLanguage(); },
-        this);
+                             store_, this))
+    , cloud_(new CloudLink(w_, strings_.cloud, link_.state().lettura, *platform.prompts, this))
+    , push_(*cloud_)
+    , pipeline_(new ReadingPipeline(w_, link_, *platform.clock, this))
+    , metrics_(new MonitorMetrics(link_, *pipeline_, this))
+    , settings_(new MainSettings(w_, store_, *tray_, *chart_, *log_, *cloud_, *metrics_, this))
+    , views_(new ReadingViews(w_, strings_.display, link_, *chart_, *tray_, this))
+    , units_(new UnitSwitch(w_, link_, this))
+    , help_(new HelpActions(
+          *platform.shell, *platform.prompts, strings_, [this] { return lingua_.activeLanguage(); },
+          this))
+    , HidCtl_(new HidController(platform.hid, this))
+    , deviceDialog_(new TDispInfoForm(this, &lingua_))
+    , acquisition_(new Acquisition(w_, link_, strings_.sensor, *platform.clock, *platform.prompts,
+                                   *deviceDialog_, dataHandler(), this))
+    , command_(new SensorCommand(
+          w_, link_, *platform.prompts, dataHandler(),
+          [this] { return acquisition_->isAcquiring(); }, this))
+    , discovery_(new DeviceDiscovery(w_, link_, strings_.sensor, *HidCtl_, *deviceDialog_,
+                                     *acquisition_, this))
+    , alarms_(new AlarmLink(w_, link_.state(), strings_.alarms, store_, platform_, lingua_, push_,
+                            this, this))
+    , exitDialog_(new TEsciForm(store_, *platform.prompts, lingua_, this,
+                                [this] { return tray_->anySwitchOn(); }))
+    , aboutBox_(new TAboutForm(*platform.shell, *platform.prompts, lingua_, this))
+    , updateWizard_(new TUpdateForm(updateSource(), *platform.shell, lingua_, this))
+    , autoUpdate_(new AutoUpdate(
+          *w_.TimerAutoUpdate, updateSource(), *platform.prompts,
+          [this] { return strings_.strsAggiornamento; }, this)) {
+    setObjectName(QStringLiteral("TMainForm"));
+    HidCtl_->setObjectName(QStringLiteral("HidCtl"));
     wireSensorLink();
     wireAlarms();
     wireCloud();
@@ -119,11 +139,8 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::wireControls() {
-    exitDialog_ = new TEsciForm(store_, *platform_.prompts, lingua_, this,
-                                [this] { return tray_->anySwitchOn(); });
     connect(exitDialog_, &TEsciForm::minimiseRequested, tray_,
             &TrayPresence::NascondiFinestra1Click);
-    aboutBox_ = new TAboutForm(*platform_.shell, *platform_.prompts, lingua_, this);
     aboutBox_->FormCreate();
     connect(w_.AdvBtnInfo, &QAbstractButton::clicked, this, &TMainForm::Informazioni1Click);
     w_.AdvBtnInfo->setEnabled(true);
@@ -149,21 +166,13 @@ void TMainForm::wireControls() {
 
 // The controller's first device change arrives once the event loop runs,
 // by which time the rooms below are wired.
-void TMainForm::wireSensorLink() {
-    HidCtl_ = new HidController(platform_.hid, this);
-    HidCtl_->setObjectName(QStringLiteral("HidCtl"));
-    const HidDevice::DataHandler onData = [this](HidDevice* device, quint8 reportId,
-                                                 const quint8* bytes, quint16 size) {
+HidDevice::DataHandler TMainForm::dataHandler() {
+    return [this](HidDevice* device, quint8 reportId, const quint8* bytes, quint16 size) {
         HidCtlDeviceData(device, reportId, bytes, size);
     };
-    deviceDialog_ = new TDispInfoForm(this, &lingua_);
-    acquisition_ = new Acquisition(w_, link_, strings_.sensor, *platform_.clock, *platform_.prompts,
-                                   *deviceDialog_, onData, this);
-    command_ = new SensorCommand(
-        w_, link_, *platform_.prompts, onData, [this] { return acquisition_->isAcquiring(); },
-        this);
-    discovery_ = new DeviceDiscovery(w_, link_, strings_.sensor, *HidCtl_, *deviceDialog_,
-                                     *acquisition_, this);
+}
+
+void TMainForm::wireSensorLink() {
     connect(pipeline_, &ReadingPipeline::intervalCorrection, command_,
             [this](quint8 interval, bool selfHeating) {
                 command_->InviaAlSensore(TwoByteCommand(interval, selfHeating));
@@ -173,8 +182,6 @@ void TMainForm::wireSensorLink() {
 }
 
 void TMainForm::wireAlarms() {
-    alarms_ = new AlarmLink(w_, link_.state(), strings_.alarms, store_, platform_, lingua_, *push_,
-                            this, this);
     w_.TextTrayTemp->setFallbackNotifications(platform_.notifications);
     connect(&alarms_->evaluation(), &AlarmEvaluation::balloonWanted, w_.TextTrayTemp,
             &TextTrayIcon::showBalloon);
@@ -223,8 +230,8 @@ void TMainForm::Informazioni1Click() {
 
 // Checks look where the stored update address says, the maker's address
 // when it is empty, and trust only what the maker's key of this build signed.
-void TMainForm::wireUpdates() {
-    const UpdateSource source = [this] {
+UpdateSource TMainForm::updateSource() const {
+    return [this] {
         const auto key = store_.open();
         const QString stored =
             key ? key->readText(MonitorValues::UpdateUrl).value_or(QString()) : QString();
@@ -239,10 +246,9 @@ void TMainForm::wireUpdates() {
         settings.clock = platform_.clock;
         return settings;
     };
-    updateWizard_ = new TUpdateForm(source, *platform_.shell, lingua_, this);
-    autoUpdate_ = new AutoUpdate(
-        *w_.TimerAutoUpdate, source, *platform_.prompts,
-        [this] { return strings_.strsAggiornamento; }, this);
+}
+
+void TMainForm::wireUpdates() {
     connect(w_.AdvBtnUpdate, &QAbstractButton::clicked, this, &TMainForm::AdvBtnUpdateClick);
     w_.AdvBtnUpdate->setEnabled(true);
 }

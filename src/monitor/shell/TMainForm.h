@@ -1,9 +1,12 @@
 #pragma once
 
+#include "CloudPush.h"
 #include "MainStrings.h"
 #include "mainwindow/MainWidgets.h"
 #include "monitor/sensor/SensorLink.h"
+#include "monitor/sensor/hid/HidDevice.h"
 #include "platform/Platform.h"
+#include "update/UpdateSource.h"
 
 #include <QMainWindow>
 
@@ -13,7 +16,6 @@
 class Acquisition;
 class AlarmLink;
 class CloudLink;
-class CloudPush;
 class DeviceDiscovery;
 class GestioneLingua;
 class HelpActions;
@@ -56,26 +58,15 @@ public:
     // at once, without asking and without saving.
     void EndSession();
 
+    // What the program and the tests reach that is no child object of the
+    // window; its rooms are found among its children.
     const MainWidgets& widgets() const { return w_; }
     const SensorLinkState& sensorLink() const { return link_.state(); }
     SensorLink& link() { return link_; }
     const MainStrings& strings() const { return strings_; }
-    MainSettings& settings() { return *settings_; }
-    ReadingPipeline& pipeline() { return *pipeline_; }
-    TrayPresence& tray() { return *tray_; }
-    MeasurementLog& measurementLog() { return *log_; }
-    HistoryChart& chart() { return *chart_; }
-    Acquisition& acquisition() { return *acquisition_; }
-    DeviceDiscovery& discovery() { return *discovery_; }
-    SensorCommand& sensorCommand() { return *command_; }
     AlarmLink& alarms() { return *alarms_; }
-    CloudLink& cloud() { return *cloud_; }
-    MonitorMetrics& metrics() { return *metrics_; }
     TDispInfoForm& deviceDialog() { return *deviceDialog_; }
     TEsciForm& exitDialog() { return *exitDialog_; }
-    TAboutForm& aboutBox() { return *aboutBox_; }
-    TUpdateForm& updateWizard() { return *updateWizard_; }
-    bool startsVisible() const { return startsVisible_; }
 
 Q_SIGNALS:
     // The program is to end now.
@@ -87,6 +78,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    HidDevice::DataHandler dataHandler();
+    UpdateSource updateSource() const;
     void wireControls();
     void wireSensorLink();
     void wireAlarms();
@@ -114,28 +107,30 @@ private:
     MainWidgets w_;
     MainStrings strings_;
     SensorLink link_;
+    // The rooms, each made after what it is given. The QObjects among them
+    // are children of the window.
     SiLang* siLang1;
-    MainSettings* settings_;
-    ReadingPipeline* pipeline_;
-    MonitorMetrics* metrics_;
-    ReadingViews* views_;
-    TrayPresence* tray_;
-    HelpActions* help_;
     MeasurementLog* log_;
     HistoryChart* chart_;
-    UnitSwitch* units_;
-    HidController* HidCtl_;
-    Acquisition* acquisition_;
-    DeviceDiscovery* discovery_;
-    SensorCommand* command_;
-    AlarmLink* alarms_;
+    TrayPresence* tray_;
     CloudLink* cloud_;
-    std::unique_ptr<CloudPush> push_;
+    CloudPush push_;
+    ReadingPipeline* pipeline_;
+    MonitorMetrics* metrics_;
+    MainSettings* settings_;
+    ReadingViews* views_;
+    UnitSwitch* units_;
+    HelpActions* help_;
+    HidController* HidCtl_;
+    TDispInfoForm* deviceDialog_;
+    Acquisition* acquisition_;
+    SensorCommand* command_;
+    DeviceDiscovery* discovery_;
+    AlarmLink* alarms_;
     TEsciForm* exitDialog_;
     TAboutForm* aboutBox_;
     TUpdateForm* updateWizard_;
     AutoUpdate* autoUpdate_;
-    TDispInfoForm* deviceDialog_;
     bool startsVisible_ = true;
     bool ending_ = false;
 };

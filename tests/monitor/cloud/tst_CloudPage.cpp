@@ -4,6 +4,7 @@
 #include "LogMessages.h"
 #include "MonitorFixture.h"
 #include "ReferenceServer.h"
+#include "WindowPart.h"
 #include "monitor/cloud/CloudLink.h"
 #include "monitor/sensor/SensorLinkState.h"
 #include "monitor/sensor/simulator/ScenarioParser.h"
@@ -49,7 +50,7 @@ class tst_CloudPage : public QObject {
     std::unique_ptr<MonitorFixture> monitor_;
 
     const MainWidgets& w() { return monitor_->w(); }
-    CloudLink& cloud() { return monitor_->form().cloud(); }
+    CloudLink& cloud() { return PartOf<CloudLink>(monitor_->form()); }
 
     // A monitor whose stored account points at `base`; it logs in at start.
     void startMonitor(const QString& base, const QString& password = Password,

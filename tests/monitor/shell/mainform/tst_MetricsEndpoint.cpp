@@ -3,6 +3,7 @@
 // monitor reads.
 
 #include "MonitorFixture.h"
+#include "WindowPart.h"
 #include "monitor/metrics/MonitorMetrics.h"
 #include "monitor/shell/settings/MainSettings.h"
 
@@ -61,7 +62,7 @@ class tst_MetricsEndpoint : public QObject {
     }
     QByteArray scrape(MonitorFixture& monitor) {
         return Get(network_, QUrl(QStringLiteral("http://127.0.0.1:%1/metrics")
-                                      .arg(monitor.form().metrics().port())));
+                                      .arg(PartOf<MonitorMetrics>(monitor.form()).port())));
     }
 
 private Q_SLOTS:
@@ -71,7 +72,7 @@ private Q_SLOTS:
         MonitorFixture monitor;
         LogTail log;
         monitor.start();
-        QCOMPARE(monitor.form().metrics().port(), quint16(0));
+        QCOMPARE(PartOf<MonitorMetrics>(monitor.form()).port(), quint16(0));
         const QStringList about =
             log.messages().filter(QRegularExpression(QStringLiteral("^Metrics")));
         QVERIFY2(about.isEmpty(), qPrintable(about.join(u'\n')));
@@ -82,7 +83,7 @@ private Q_SLOTS:
         MonitorFixture monitor;
         LogTail log;
         monitor.start();
-        QCOMPARE(monitor.form().metrics().port(), quint16(0));
+        QCOMPARE(PartOf<MonitorMetrics>(monitor.form()).port(), quint16(0));
         QVERIFY(log.messages().contains(
             QStringLiteral("Metrics off: \"example.org\" is not an address of this machine")));
         QVERIFY(monitor.prompts.shown().isEmpty());
@@ -92,7 +93,7 @@ private Q_SLOTS:
         storeSetting(QStringLiteral("metrics_listen"), QStringLiteral("127.0.0.1:0"));
         MonitorFixture monitor;
         monitor.start();
-        QVERIFY(monitor.form().metrics().port() != 0);
+        QVERIFY(PartOf<MonitorMetrics>(monitor.form()).port() != 0);
         QVERIFY(!scrape(monitor).contains("ventaro_temperature_celsius"));
 
         monitor.w().cmbGradi->setCurrentIndex(1);
@@ -109,7 +110,7 @@ private Q_SLOTS:
         feed(monitor, Bytes{0x0F, 0xA0, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00});
         QVERIFY(scrape(monitor).contains("\nventaro_alarm_active{alarm=\"temperature_high\"} 1\n"));
         // The settings value survives the full save.
-        monitor.form().settings().SalvaImpostazioni();
+        PartOf<MainSettings>(monitor.form()).SalvaImpostazioni();
         QCOMPARE(storedSetting(QStringLiteral("metrics_listen")).toString(),
                  QStringLiteral("127.0.0.1:0"));
     }
@@ -170,7 +171,7 @@ private Q_SLOTS:
         config.write(QStringLiteral("global:\n  scrape_interval: 1s\n"
                                     "scrape_configs:\n  - job_name: room\n"
                                     "    static_configs:\n      - targets: ['127.0.0.1:%1']\n")
-                         .arg(monitor.form().metrics().port())
+                         .arg(PartOf<MonitorMetrics>(monitor.form()).port())
                          .toUtf8());
         config.close();
         const quint16 apiPort = FreePort();

@@ -1,5 +1,6 @@
 #include "KeptReadings.h"
 #include "MonitorFixture.h"
+#include "WindowPart.h"
 #include "common/widgets/OfficeStatusBar.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/display/TextTrayIcon.h"
@@ -65,7 +66,7 @@ private Q_SLOTS:
         monitor_->start();
         readings_ =
             std::make_unique<QSignalSpy>(&monitor_->form().link(), &SensorLink::readingArrived);
-        sent_ = std::make_unique<QSignalSpy>(&monitor_->form().pipeline(),
+        sent_ = std::make_unique<QSignalSpy>(&PartOf<ReadingPipeline>(monitor_->form()),
                                              &ReadingPipeline::intervalCorrection);
     }
     void cleanup() {

@@ -1,5 +1,6 @@
 #include "FakeHid.h"
 #include "MonitorFixture.h"
+#include "WindowPart.h"
 #include "monitor/display/TrayPresence.h"
 #include "monitor/sensor/Acquisition.h"
 #include "monitor/sensor/HidBackendChoice.h"
@@ -138,7 +139,7 @@ private Q_SLOTS:
         auto log = LogTail();
         w().BtnSet->click();
         QVERIFY(log.messages().isEmpty());
-        monitor_->form().sensorCommand().InviaAlSensore(TwoByteCommand(2, false));
+        PartOf<SensorCommand>(monitor_->form()).InviaAlSensore(TwoByteCommand(2, false));
         QCOMPARE(log.messages(), (QStringList{"Send to sensor...", "not assigned"}));
         QVERIFY(monitor_->prompts.shown().isEmpty());
     }
@@ -288,7 +289,7 @@ private Q_SLOTS:
         QVERIFY(run(sensor() + ReportA + ReportB));
         QTRY_COMPARE(memoLines(), 2);
         monitor_->clock.advance((65 * 60 + 3) * 1000 + 999);
-        monitor_->form().acquisition().Timer1Timer();
+        PartOf<Acquisition>(monitor_->form()).Timer1Timer();
         QCOMPARE(w().time->text(), QStringLiteral(" 1h 5m 3s "));
 
         auto log = LogTail();
@@ -309,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(memoLines(), 0);
         QVERIFY(state().PrimoDato);
         monitor_->clock.advance(2000);
-        monitor_->form().acquisition().Timer1Timer();
+        PartOf<Acquisition>(monitor_->form()).Timer1Timer();
         QCOMPARE(w().time->text(), QStringLiteral(" 0h 0m 2s "));
         QCOMPARE(log.messages(),
                  (QStringList{Discovered, Discovered, "HidCtlEnumerate: Pellago RH", "AutoStart",
@@ -369,7 +370,7 @@ private Q_SLOTS:
         QTRY_VERIFY(memoLines() >= 1);
         QCOMPARE(w().AdvOfficeStatusBar1->progressMaximum(), 2);
         for (int tick : {1, 2, 2}) {
-            monitor_->form().acquisition().Timer1Timer();
+            PartOf<Acquisition>(monitor_->form()).Timer1Timer();
             QCOMPARE(w().AdvOfficeStatusBar1->progressPosition(), tick);
         }
 
@@ -398,7 +399,7 @@ private Q_SLOTS:
         QVERIFY(device->isAttached());
         QCOMPARE(memoLines(), 0);
         QVERIFY(w().time->text().isEmpty());
-        monitor_->form().acquisition().Timer1Timer();
+        PartOf<Acquisition>(monitor_->form()).Timer1Timer();
         QCOMPARE(w().time->text(), QStringLiteral(" 0h 0m 0s "));
         QCOMPARE(acquisitionLines(log),
                  (QStringList{"currentdevice=0", "started", "currentdevice=0", "stopped",
@@ -414,13 +415,13 @@ private Q_SLOTS:
         w().AsseOrizAutomatico->setChecked(true);
         w().CheckRHTrayIcon->setChecked(false);
         monitor_->clock.advance(60000);
-        monitor_->form().acquisition().Timer1Timer();
+        PartOf<Acquisition>(monitor_->form()).Timer1Timer();
         QVERIFY(!w().TextTrayRH->isWanted());
         QVERIFY(axisEnd() < nowKey());
         w().CheckRHTrayIcon->setChecked(true);
         w().AsseOrizAutomatico->setChecked(false);
         monitor_->clock.advance(60000);
-        monitor_->form().acquisition().Timer1Timer();
+        PartOf<Acquisition>(monitor_->form()).Timer1Timer();
         QVERIFY(w().TextTrayRH->isWanted());
         QCOMPARE(axisEnd(), nowKey());
     }
@@ -567,7 +568,7 @@ private Q_SLOTS:
         TMainForm& form = monitor_->form();
         for (TextTrayIcon* icon : {w().TextTrayTemp, w().TextTrayRH}) {
             form.hide();
-            form.tray().setMenuForShownWindow(false);
+            PartOf<TrayPresence>(form).setMenuForShownWindow(false);
             Q_EMIT icon->clicked();
             QVERIFY(form.isVisible());
             QVERIFY(!w().MostraFinestra1->isEnabled());

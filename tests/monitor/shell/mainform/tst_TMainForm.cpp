@@ -1,4 +1,5 @@
 #include "MonitorFixture.h"
+#include "WindowPart.h"
 #include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
 #include "common/widgets/OfficeStatusBar.h"
@@ -153,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(w.AyMax->text(), QStringLiteral("45.5"));
         QCOMPARE(w.WebPassword->text(), QStringLiteral("clear"));
         QVERIFY(!w.ChkAutoStartMonitor->isChecked());
-        QVERIFY(!monitor.form().tray().IconaRHVoluta());
+        QVERIFY(!PartOf<TrayPresence>(monitor.form()).IconaRHVoluta());
     }
 
     // A value a room declares but the order leaves out would never be read;
@@ -162,7 +163,7 @@ private Q_SLOTS:
     void everyDeclaredValueIsReadAndEveryWrittenOneDeclared() {
         MonitorFixture monitor;
         monitor.start();
-        const MainSettings& settings = monitor.form().settings();
+        const MainSettings& settings = PartOf<MainSettings>(monitor.form());
         QStringList declared = namesOf(settings.declaredValues());
         QStringList read = namesOf(MainSettings::readOrder());
         QStringList tableRows;
@@ -395,7 +396,7 @@ private Q_SLOTS:
             monitor.w().TrackBarCalib->setValue(-7);
             monitor.w().WebPassword->setText(QStringLiteral("pw"));
             monitor.w().AsseOrizPerc->setChecked(true);
-            monitor.form().settings().SalvaImpostazioni();
+            PartOf<MainSettings>(monitor.form()).SalvaImpostazioni();
         }
         MonitorFixture monitor;
         monitor.start();
@@ -423,7 +424,7 @@ private Q_SLOTS:
         LogTail log;
         MonitorFixture monitor(blocked);
         QVERIFY(monitor.start());
-        monitor.form().settings().SalvaImpostazioni();
+        PartOf<MainSettings>(monitor.form()).SalvaImpostazioni();
         const QStringList lines = log.messages();
         const int read = lines.indexOf(QStringLiteral("Reading setting..."));
         QVERIFY(read >= 0);

@@ -7,6 +7,7 @@
 #include "FakeHid.h"
 #include "MonitorFixture.h"
 #include "ReferenceServer.h"
+#include "WindowPart.h"
 #include "common/lang/Languages.h"
 #include "common/lang/TranslationTable.h"
 #include "common/lang/WindowTable.h"
@@ -221,7 +222,7 @@ private Q_SLOTS:
         }
         TTurnOffForm& countdown = monitor.app.turnOffDialog();
         QVERIFY(countdown.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(monitor.form().cloud().LoginValido(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(PartOf<CloudLink>(monitor.form()).LoginValido(), 30000);
 
         monitor.w().cmdLingua->setCurrentIndex(SelectorIndexForLanguage(language));
         QStringList missing =
@@ -257,13 +258,14 @@ private Q_SLOTS:
         MonitorFixture monitor;
         monitor.start();
         monitor.w().cmdLingua->setCurrentIndex(SelectorIndexForLanguage(language));
-        const QHash<QString, QWidget*> windows{{"TEsciForm", &monitor.app.exitDialog()},
-                                               {"TDispInfoForm", &monitor.app.deviceDialog()},
-                                               {"TTurnOffForm", &monitor.app.turnOffDialog()},
-                                               {"TAboutForm", &monitor.form().aboutBox()},
-                                               {"TUpdateForm", &monitor.form().updateWizard()},
-                                               {"TAllarmeForm", &monitor.app.alarmDialog()},
-                                               {"TMainForm", &monitor.form()}};
+        const QHash<QString, QWidget*> windows{
+            {"TEsciForm", &monitor.app.exitDialog()},
+            {"TDispInfoForm", &monitor.app.deviceDialog()},
+            {"TTurnOffForm", &monitor.app.turnOffDialog()},
+            {"TAboutForm", &PartOf<TAboutForm>(monitor.form())},
+            {"TUpdateForm", &PartOf<TUpdateForm>(monitor.form())},
+            {"TAllarmeForm", &monitor.app.alarmDialog()},
+            {"TMainForm", &monitor.form()}};
         const QStringList missing = Untranslated(windows.value(window), window, neutral, language);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("\n"))));
     }
