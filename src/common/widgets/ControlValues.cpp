@@ -39,13 +39,18 @@ void DeclarePosition(SettingsGroup& group, const StoredValue& stored, QSlider* s
         [slider](Key& key, const QString& value) { key.writeInt(value, slider->value()); });
 }
 
-void DeclareItem(SettingsGroup& group, const StoredValue& stored, QComboBox* combo) {
+void DeclareItem(SettingsGroup& group, const StoredValue& stored, QComboBox* combo,
+                 ItemOutOfRange outOfRange) {
     group.declare(
         stored,
-        [combo](Key& key, const QString& value) {
+        [combo, outOfRange](Key& key, const QString& value) {
             const auto index = key.readInt(value);
-            if (index && *index >= 0 && *index < combo->count())
+            if (!index)
+                return;
+            if (*index >= 0 && *index < combo->count())
                 combo->setCurrentIndex(*index);
+            else if (outOfRange == ItemOutOfRange::SelectsNone)
+                combo->setCurrentIndex(-1);
         },
         [combo](Key& key, const QString& value) { key.writeInt(value, combo->currentIndex()); });
 }

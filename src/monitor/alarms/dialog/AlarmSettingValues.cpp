@@ -3,21 +3,10 @@
 #include "AlarmTextRules.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-void WriteMemo(SettingsStore::Key& key, const QString& name, const QPlainTextEdit* memo) {
-    key.writeText(name, MemoTextForStore(memo->toPlainText()));
-}
-
-void WritePassword(SettingsStore::Key& key, const QString& name, const QLineEdit* edit,
-                   const QCheckBox* keep) {
-    if (keep->isChecked())
-        key.writeProtected(name, edit->text());
-    else if (key.contains(name))
-        key.remove(name);
-}
+using Key = SettingsStore::Key;
 
 namespace {
 
@@ -28,29 +17,36 @@ void Apply(QLineEdit* edit, const std::optional<QString>& value) {
 
 } // namespace
 
-void ReadText(SettingsStore::Key& key, const QString& name, QLineEdit* edit) {
-    Apply(edit, key.readText(name));
+void DeclareField(SettingsGroup& group, const StoredValue& value, QLineEdit* edit) {
+    group.declare(
+        value, [edit](Key& key, const QString& name) { Apply(edit, key.readText(name)); },
+        [edit](Key& key, const QString& name) { key.writeText(name, edit->text()); });
 }
 
-void ReadPassword(SettingsStore::Key& key, const QString& name, QLineEdit* edit) {
-    Apply(edit, key.readProtected(name));
+void DeclareMemo(SettingsGroup& group, const StoredValue& value, QPlainTextEdit* memo) {
+    group.declare(
+        value,
+        [memo](Key& key, const QString& name) {
+            const auto stored = key.readText(name);
+            if (!stored)
+                return;
+            const QString lines = MemoTextFromStore(*stored);
+            if (memo->toPlainText() != lines)
+                memo->setPlainText(lines);
+        },
+        [memo](Key& key, const QString& name) {
+            key.writeText(name, MemoTextForStore(memo->toPlainText()));
+        });
 }
 
-void ReadMemo(SettingsStore::Key& key, const QString& name, QPlainTextEdit* memo) {
-    const auto value = key.readText(name);
-    if (!value)
-        return;
-    const QString lines = MemoTextFromStore(*value);
-    if (memo->toPlainText() != lines)
-        memo->setPlainText(lines);
-}
-
-void ReadBool(SettingsStore::Key& key, const QString& name, QCheckBox* box) {
-    if (const auto value = key.readBool(name))
-        box->setChecked(*value);
-}
-
-void ReadItem(SettingsStore::Key& key, const QString& name, QComboBox* list) {
-    if (const auto value = key.readInt(name))
-        list->setCurrentIndex(*value >= 0 && *value < list->count() ? *value : -1);
+void DeclarePassword(SettingsGroup& group, const StoredValue& value, QLineEdit* edit,
+                     const QCheckBox* keep) {
+    group.declare(
+        value, [edit](Key& key, const QString& name) { Apply(edit, key.readProtected(name)); },
+        [edit, keep](Key& key, const QString& name) {
+            if (keep->isChecked())
+                key.writeProtected(name, edit->text());
+            else if (key.contains(name))
+                key.remove(name);
+        });
 }

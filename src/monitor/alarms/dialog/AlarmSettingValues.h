@@ -1,25 +1,20 @@
 #pragma once
 
-#include "common/settings/SettingsStore.h"
+#include "common/settings/SettingsGroup.h"
 
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
 // How the alarm dialog's fields keep their values in the alarm group. A read
 // changes a field only when the stored value differs, so that only a real
-// change runs the field's change action.
+// change runs the field's change action; check boxes are declared as the
+// other rooms' switches are.
 
-void WriteMemo(SettingsStore::Key& key, const QString& name, const QPlainTextEdit* memo);
-// A password is kept, protected, only while its "Salva Password" box is
-// checked; otherwise a stored one is removed.
-void WritePassword(SettingsStore::Key& key, const QString& name, const QLineEdit* edit,
-                   const QCheckBox* keep);
-
-void ReadText(SettingsStore::Key& key, const QString& name, QLineEdit* edit);
-void ReadPassword(SettingsStore::Key& key, const QString& name, QLineEdit* edit);
-void ReadMemo(SettingsStore::Key& key, const QString& name, QPlainTextEdit* memo);
-void ReadBool(SettingsStore::Key& key, const QString& name, QCheckBox* box);
-// An item number the list does not have selects none.
-void ReadItem(SettingsStore::Key& key, const QString& name, QComboBox* list);
+void DeclareField(SettingsGroup& group, const StoredValue& value, QLineEdit* edit);
+// A memo keeps its lines ended by CR LF in the store.
+void DeclareMemo(SettingsGroup& group, const StoredValue& value, QPlainTextEdit* memo);
+// A password is read whatever `keep` says, but kept, protected, only while
+// `keep` is checked; otherwise a stored one is removed.
+void DeclarePassword(SettingsGroup& group, const StoredValue& value, QLineEdit* edit,
+                     const QCheckBox* keep);

@@ -1,16 +1,67 @@
 #include "AlarmSettingsGroup.h"
 
 #include "AlarmDialogWidgets.h"
+#include "common/settings/MonitorValues.h"
 
-// Each page reads and writes its own part, in the group's order.
-void AlarmSettingsGroup::Write(SettingsStore::Key& key, const AlarmDialogWidgets& w) {
-    w.AdvOfficePage1->writeSettings(key);
-    w.AdvOfficePage2->writeSettings(key);
-    w.AdvOfficePage3->writeSettings(key);
+namespace {
+
+using namespace MonitorValues;
+
+const std::vector<StoredValue> ReadOrder{Smtp,           Porta,
+                                         User,           Email,
+                                         From,           Oggetto,
+                                         Testo,          SmtpPass,
+                                         SaveSmtpPass,   EmailSsl,
+                                         EmailAuth,      SmsUser,
+                                         SmsPass,        SmsFrom,
+                                         SmsTo,          SmsTesto,
+                                         SaveSmsPass,    Popup,
+                                         AllarmeSms,     AllarmeEmail,
+                                         AllarmeEmailOk, SpegniPc,
+                                         Intervallo,     StartProg,
+                                         Programma,      EmailFunzionamRegolare,
+                                         TipoEmailOk,    IntervalloEmailOk,
+                                         Tmin,           Tmax,
+                                         RHmin,          RHmax,
+                                         TmaxShutdown,   TmaxProgr};
+
+// The shared pop-up switch first, then the alarm values as the table lists
+// them.
+std::vector<StoredValue> TableWriteOrder() {
+    std::vector<StoredValue> order{Popup};
+    for (const StoredValue& value : All) {
+        if (value.group == StoredValue::Group::AlarmDialog)
+            order.push_back(value);
+    }
+    return order;
 }
 
-bool AlarmSettingsGroup::Read(SettingsStore::Key& key, const AlarmDialogWidgets& w) {
-    w.AdvOfficePage2->readSettings(key);
-    w.AdvOfficePage3->readSettings(key);
-    return w.AdvOfficePage1->readSettings(key);
+const std::vector<StoredValue> WriteOrder = TableWriteOrder();
+
+} // namespace
+
+AlarmSettingsGroup::AlarmSettingsGroup(const AlarmDialogWidgets& w) {
+    w.AdvOfficePage1->declareSettings(*this);
+    w.AdvOfficePage2->declareSettings(*this);
+    w.AdvOfficePage3->declareSettings(*this);
+}
+
+const std::vector<StoredValue>& AlarmSettingsGroup::readOrder() {
+    return ReadOrder;
+}
+
+const std::vector<StoredValue>& AlarmSettingsGroup::writeOrder() {
+    return WriteOrder;
+}
+
+void AlarmSettingsGroup::Write(SettingsStore::Key& key) const {
+    for (const StoredValue& value : WriteOrder)
+        write(key, value);
+}
+
+bool AlarmSettingsGroup::Read(SettingsStore::Key& key) const {
+    const bool popupStored = key.contains(MonitorValues::Popup);
+    for (const StoredValue& value : ReadOrder)
+        read(key, value);
+    return popupStored;
 }

@@ -3,7 +3,7 @@
 #include "AlarmDialogKit.h"
 #include "AlarmSettingValues.h"
 #include "common/settings/MonitorValues.h"
-#include "monitor/alarms/AlarmToggleGroup.h"
+#include "common/widgets/ControlValues.h"
 
 #include <QStyle>
 #include <QVBoxLayout>
@@ -120,66 +120,35 @@ void BuildActionRows(QWidget* page, AlarmsPageWidgets& w, QVBoxLayout* layout) {
     layout->addLayout(Row({w.chkPopUp, w.chkSMS}));
 }
 
-void WriteSwitches(SettingsStore::Key& key, const AlarmsPageWidgets& w) {
-    key.writeBool(MonitorValues::Popup, w.chkPopUp->isChecked());
-    key.writeBool(MonitorValues::AllarmeSms, w.chkSMS->isChecked());
-    key.writeBool(MonitorValues::AllarmeEmail, w.CheckAllarme->isChecked());
-    key.writeBool(MonitorValues::AllarmeEmailOk, w.ChkEmailOK->isChecked());
-    key.writeBool(MonitorValues::SpegniPc, w.ChkShutDown->isChecked());
-    key.writeText(MonitorValues::Intervallo, w.IntervalloAllarme->text());
-    key.writeBool(MonitorValues::StartProg, w.ChkStartProgr->isChecked());
-    key.writeText(MonitorValues::Programma, w.EditStartProgr->text());
-    key.writeBool(MonitorValues::EmailFunzionamRegolare, w.chkEmailFunzionamRegolare->isChecked());
-    key.writeInt(MonitorValues::TipoEmailOk, w.AdvOfSel_htipo_emailok->currentIndex());
-    key.writeText(MonitorValues::IntervalloEmailOk, w.AdvOfSel_h_emailok->currentText());
-}
-
-void WriteLimits(SettingsStore::Key& key, const AlarmsPageWidgets& w) {
-    key.writeText(MonitorValues::Tmin, w.LimiteTempMin->text());
-    key.writeText(MonitorValues::Tmax, w.LimiteTempMax->text());
-    key.writeText(MonitorValues::RHmin, w.LimiteRHMin->text());
-    key.writeText(MonitorValues::RHmax, w.LimiteRHMax->text());
-    key.writeText(MonitorValues::TmaxShutdown, w.EditTempShutdown->text());
-    key.writeText(MonitorValues::TmaxProgr, w.EditTempStartApp->text());
-}
-
-void ReadScheduleKind(SettingsStore::Key& key, QComboBox* kind) {
-    if (const auto value = key.readInt(MonitorValues::TipoEmailOk))
-        kind->setCurrentIndex(*value == FixedHourKind ? FixedHourKind : 0);
+void DeclareScheduleKind(SettingsGroup& group, QComboBox* kind) {
+    group.declare(
+        MonitorValues::TipoEmailOk,
+        [kind](SettingsStore::Key& key, const QString& name) {
+            if (const auto value = key.readInt(name))
+                kind->setCurrentIndex(*value == FixedHourKind ? FixedHourKind : 0);
+        },
+        [kind](SettingsStore::Key& key, const QString& name) {
+            key.writeInt(name, kind->currentIndex());
+        });
 }
 
 // The hours are a value typed or chosen: one of the items when it is one.
-void ReadScheduleHours(SettingsStore::Key& key, QComboBox* hours) {
-    const auto value = key.readText(MonitorValues::IntervalloEmailOk);
-    if (!value || hours->currentText() == *value)
-        return;
-    const int item = hours->findText(*value);
-    if (item >= 0)
-        hours->setCurrentIndex(item);
-    else
-        hours->setEditText(*value);
-}
-
-void ReadSwitches(SettingsStore::Key& key, const AlarmsPageWidgets& w) {
-    ReadBool(key, MonitorValues::AllarmeSms, w.chkSMS);
-    ReadBool(key, MonitorValues::AllarmeEmail, w.CheckAllarme);
-    ReadBool(key, MonitorValues::AllarmeEmailOk, w.ChkEmailOK);
-    ReadBool(key, MonitorValues::SpegniPc, w.ChkShutDown);
-    ReadText(key, MonitorValues::Intervallo, w.IntervalloAllarme);
-    ReadBool(key, MonitorValues::StartProg, w.ChkStartProgr);
-    ReadText(key, MonitorValues::Programma, w.EditStartProgr);
-    ReadBool(key, MonitorValues::EmailFunzionamRegolare, w.chkEmailFunzionamRegolare);
-    ReadScheduleKind(key, w.AdvOfSel_htipo_emailok);
-    ReadScheduleHours(key, w.AdvOfSel_h_emailok);
-}
-
-void ReadLimits(SettingsStore::Key& key, const AlarmsPageWidgets& w) {
-    ReadText(key, MonitorValues::Tmin, w.LimiteTempMin);
-    ReadText(key, MonitorValues::Tmax, w.LimiteTempMax);
-    ReadText(key, MonitorValues::RHmin, w.LimiteRHMin);
-    ReadText(key, MonitorValues::RHmax, w.LimiteRHMax);
-    ReadText(key, MonitorValues::TmaxShutdown, w.EditTempShutdown);
-    ReadText(key, MonitorValues::TmaxProgr, w.EditTempStartApp);
+void DeclareScheduleHours(SettingsGroup& group, QComboBox* hours) {
+    group.declare(
+        MonitorValues::IntervalloEmailOk,
+        [hours](SettingsStore::Key& key, const QString& name) {
+            const auto value = key.readText(name);
+            if (!value || hours->currentText() == *value)
+                return;
+            const int item = hours->findText(*value);
+            if (item >= 0)
+                hours->setCurrentIndex(item);
+            else
+                hours->setEditText(*value);
+        },
+        [hours](SettingsStore::Key& key, const QString& name) {
+            key.writeText(name, hours->currentText());
+        });
 }
 
 } // namespace
@@ -197,16 +166,22 @@ AlarmsPage::AlarmsPage(QWidget* parent)
     layout->addStretch(1);
 }
 
-bool AlarmsPage::readSettings(SettingsStore::Key& key) const {
-    const auto popup = key.readBool(MonitorValues::Popup);
-    if (popup)
-        w_.chkPopUp->setChecked(*popup);
-    ReadSwitches(key, w_);
-    ReadLimits(key, w_);
-    return popup.has_value();
-}
-
-void AlarmsPage::writeSettings(SettingsStore::Key& key) const {
-    WriteSwitches(key, w_);
-    WriteLimits(key, w_);
+void AlarmsPage::declareSettings(SettingsGroup& group) const {
+    DeclarePressed(group, MonitorValues::Popup, w_.chkPopUp);
+    DeclarePressed(group, MonitorValues::AllarmeSms, w_.chkSMS);
+    DeclarePressed(group, MonitorValues::AllarmeEmail, w_.CheckAllarme);
+    DeclarePressed(group, MonitorValues::AllarmeEmailOk, w_.ChkEmailOK);
+    DeclarePressed(group, MonitorValues::SpegniPc, w_.ChkShutDown);
+    DeclareField(group, MonitorValues::Intervallo, w_.IntervalloAllarme);
+    DeclarePressed(group, MonitorValues::StartProg, w_.ChkStartProgr);
+    DeclareField(group, MonitorValues::Programma, w_.EditStartProgr);
+    DeclarePressed(group, MonitorValues::EmailFunzionamRegolare, w_.chkEmailFunzionamRegolare);
+    DeclareScheduleKind(group, w_.AdvOfSel_htipo_emailok);
+    DeclareScheduleHours(group, w_.AdvOfSel_h_emailok);
+    DeclareField(group, MonitorValues::Tmin, w_.LimiteTempMin);
+    DeclareField(group, MonitorValues::Tmax, w_.LimiteTempMax);
+    DeclareField(group, MonitorValues::RHmin, w_.LimiteRHMin);
+    DeclareField(group, MonitorValues::RHmax, w_.LimiteRHMax);
+    DeclareField(group, MonitorValues::TmaxShutdown, w_.EditTempShutdown);
+    DeclareField(group, MonitorValues::TmaxProgr, w_.EditTempStartApp);
 }

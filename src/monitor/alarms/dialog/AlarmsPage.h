@@ -2,7 +2,7 @@
 
 // Every user of the struct works with its members, so their classes come
 // with it.
-#include "common/settings/SettingsStore.h"
+#include "common/settings/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,8 +66,8 @@ public:
 
     // The pop-up switch, the other switches and the wait, then the limits.
     // Tells whether the pop-up switch was stored.
-    bool readSettings(SettingsStore::Key& key) const;
-    void writeSettings(SettingsStore::Key& key) const;
+    // Declares the page's values of the alarm group.
+    void declareSettings(SettingsGroup& group) const;
 
 private:
     AlarmsPageWidgets w_;

@@ -3,6 +3,7 @@
 #include "AlarmDialogKit.h"
 #include "AlarmSettingValues.h"
 #include "common/settings/MonitorValues.h"
+#include "common/widgets/ControlValues.h"
 
 using namespace DialogKit;
 
@@ -71,34 +72,6 @@ void BuildStatusFields(QWidget* page, EmailPageWidgets& w, QGridLayout* grid) {
     grid->addWidget(w.StatusMemo, 12, 1, 1, 2);
 }
 
-void WriteEmail(SettingsStore::Key& key, const EmailPageWidgets& w) {
-    key.writeText(MonitorValues::Smtp, w.LblSMTP->text());
-    key.writeText(MonitorValues::Porta, w.LblPorta->text());
-    key.writeText(MonitorValues::User, w.Lblusername->text());
-    key.writeText(MonitorValues::Email, w.LblDest->text());
-    key.writeText(MonitorValues::From, w.LblFrom->text());
-    key.writeText(MonitorValues::Oggetto, w.LblOggetto->text());
-    WriteMemo(key, MonitorValues::Testo, w.TestoEmail);
-    key.writeBool(MonitorValues::SaveSmtpPass, w.chkSavePassword->isChecked());
-    WritePassword(key, MonitorValues::SmtpPass, w.Lblpassword, w.chkSavePassword);
-    key.writeInt(MonitorValues::EmailSsl, w.cmbSSL->currentIndex());
-    key.writeInt(MonitorValues::EmailAuth, w.cmbAuth->currentIndex());
-}
-
-void ReadEmail(SettingsStore::Key& key, const EmailPageWidgets& w) {
-    ReadText(key, MonitorValues::Smtp, w.LblSMTP);
-    ReadText(key, MonitorValues::Porta, w.LblPorta);
-    ReadText(key, MonitorValues::User, w.Lblusername);
-    ReadText(key, MonitorValues::Email, w.LblDest);
-    ReadText(key, MonitorValues::From, w.LblFrom);
-    ReadText(key, MonitorValues::Oggetto, w.LblOggetto);
-    ReadMemo(key, MonitorValues::Testo, w.TestoEmail);
-    ReadPassword(key, MonitorValues::SmtpPass, w.Lblpassword);
-    ReadBool(key, MonitorValues::SaveSmtpPass, w.chkSavePassword);
-    ReadItem(key, MonitorValues::EmailSsl, w.cmbSSL);
-    ReadItem(key, MonitorValues::EmailAuth, w.cmbAuth);
-}
-
 } // namespace
 
 EmailPage::EmailPage(QWidget* parent)
@@ -113,12 +86,18 @@ EmailPage::EmailPage(QWidget* parent)
     grid->setRowStretch(12, 1);
 }
 
-void EmailPage::readSettings(SettingsStore::Key& key) const {
-    ReadEmail(key, w_);
-}
-
-void EmailPage::writeSettings(SettingsStore::Key& key) const {
-    WriteEmail(key, w_);
+void EmailPage::declareSettings(SettingsGroup& group) const {
+    DeclareField(group, MonitorValues::Smtp, w_.LblSMTP);
+    DeclareField(group, MonitorValues::Porta, w_.LblPorta);
+    DeclareField(group, MonitorValues::User, w_.Lblusername);
+    DeclareField(group, MonitorValues::Email, w_.LblDest);
+    DeclareField(group, MonitorValues::From, w_.LblFrom);
+    DeclareField(group, MonitorValues::Oggetto, w_.LblOggetto);
+    DeclareMemo(group, MonitorValues::Testo, w_.TestoEmail);
+    DeclarePressed(group, MonitorValues::SaveSmtpPass, w_.chkSavePassword);
+    DeclarePassword(group, MonitorValues::SmtpPass, w_.Lblpassword, w_.chkSavePassword);
+    DeclareItem(group, MonitorValues::EmailSsl, w_.cmbSSL, ItemOutOfRange::SelectsNone);
+    DeclareItem(group, MonitorValues::EmailAuth, w_.cmbAuth, ItemOutOfRange::SelectsNone);
 }
 
 QString DefaultEmailSubject() {

@@ -2,7 +2,7 @@
 
 // Every user of the struct works with its members, so their classes come
 // with it.
-#include "common/settings/SettingsStore.h"
+#include "common/settings/SettingsGroup.h"
 #include "common/widgets/RoundLed.h"
 
 #include <QCheckBox>
@@ -58,8 +58,8 @@ public:
 
     const EmailPageWidgets& widgets() const { return w_; }
 
-    void readSettings(SettingsStore::Key& key) const;
-    void writeSettings(SettingsStore::Key& key) const;
+    // Declares the page's values of the alarm group.
+    void declareSettings(SettingsGroup& group) const;
 
 private:
     EmailPageWidgets w_;

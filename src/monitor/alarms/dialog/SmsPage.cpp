@@ -3,6 +3,7 @@
 #include "AlarmDialogKit.h"
 #include "AlarmSettingValues.h"
 #include "common/settings/MonitorValues.h"
+#include "common/widgets/ControlValues.h"
 
 using namespace DialogKit;
 
@@ -53,24 +54,6 @@ void BuildSmsMessage(QWidget* page, SmsPageWidgets& w, QGridLayout* grid) {
     AddField(grid, 8, w.Label32, w.WebBrowser1);
 }
 
-void WriteSms(SettingsStore::Key& key, const SmsPageWidgets& w) {
-    key.writeText(MonitorValues::SmsUser, w.lblUserSMS->text());
-    key.writeText(MonitorValues::SmsFrom, w.edtMittenteSMS->text());
-    key.writeText(MonitorValues::SmsTo, w.edtDestSMS->text());
-    WriteMemo(key, MonitorValues::SmsTesto, w.TestoSMS);
-    key.writeBool(MonitorValues::SaveSmsPass, w.chkSavePasswordSMS->isChecked());
-    WritePassword(key, MonitorValues::SmsPass, w.lblPasswordSMS, w.chkSavePasswordSMS);
-}
-
-void ReadSms(SettingsStore::Key& key, const SmsPageWidgets& w) {
-    ReadText(key, MonitorValues::SmsUser, w.lblUserSMS);
-    ReadPassword(key, MonitorValues::SmsPass, w.lblPasswordSMS);
-    ReadText(key, MonitorValues::SmsFrom, w.edtMittenteSMS);
-    ReadText(key, MonitorValues::SmsTo, w.edtDestSMS);
-    ReadMemo(key, MonitorValues::SmsTesto, w.TestoSMS);
-    ReadBool(key, MonitorValues::SaveSmsPass, w.chkSavePasswordSMS);
-}
-
 } // namespace
 
 SmsPage::SmsPage(QWidget* parent)
@@ -81,12 +64,13 @@ SmsPage::SmsPage(QWidget* parent)
     BuildSmsMessage(this, w_, grid);
 }
 
-void SmsPage::readSettings(SettingsStore::Key& key) const {
-    ReadSms(key, w_);
-}
-
-void SmsPage::writeSettings(SettingsStore::Key& key) const {
-    WriteSms(key, w_);
+void SmsPage::declareSettings(SettingsGroup& group) const {
+    DeclareField(group, MonitorValues::SmsUser, w_.lblUserSMS);
+    DeclarePassword(group, MonitorValues::SmsPass, w_.lblPasswordSMS, w_.chkSavePasswordSMS);
+    DeclareField(group, MonitorValues::SmsFrom, w_.edtMittenteSMS);
+    DeclareField(group, MonitorValues::SmsTo, w_.edtDestSMS);
+    DeclareMemo(group, MonitorValues::SmsTesto, w_.TestoSMS);
+    DeclarePressed(group, MonitorValues::SaveSmsPass, w_.chkSavePasswordSMS);
 }
 
 QString DefaultSmsText() {

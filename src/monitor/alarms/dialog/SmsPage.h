@@ -3,7 +3,7 @@
 // Every user of the struct works with its members, so their classes come
 // with it.
 #include "LimitedMemo.h"
-#include "common/settings/SettingsStore.h"
+#include "common/settings/SettingsGroup.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -47,8 +47,8 @@ public:
 
     const SmsPageWidgets& widgets() const { return w_; }
 
-    void readSettings(SettingsStore::Key& key) const;
-    void writeSettings(SettingsStore::Key& key) const;
+    // Declares the page's values of the alarm group.
+    void declareSettings(SettingsGroup& group) const;
 
 private:
     SmsPageWidgets w_;

@@ -1,7 +1,6 @@
 #include "TAllarmeForm.h"
 
 #include "AlarmDialogBuilder.h"
-#include "AlarmSettingsGroup.h"
 #include "AlarmTextRules.h"
 #include "common/lang/SiLang.h"
 #include "common/lang/WindowTable.h"
@@ -35,7 +34,8 @@ TAllarmeForm::TAllarmeForm(SettingsStore& store, Prompts& prompts, Shell& shell,
     , lettura_(lettura)
     , mainWindow_(mainWindow)
     , host_(host)
-    , w_(BuildAlarmDialog(this)) {
+    , w_(BuildAlarmDialog(this))
+    , settings_(w_) {
     setObjectName(QStringLiteral("TAllarmeForm"));
     setEmailLight(EmailLight::Grey);
     siLang1 = new SiLang(this, WindowTable(QStringLiteral("TAllarmeForm")), &lingua);
@@ -128,7 +128,7 @@ void TAllarmeForm::SalvaImpostazioniAllarme() {
     WriteLog(QStringLiteral("Saving setting (alarm)..."));
     if (const auto key = store_.open()) {
         WriteLog(QStringLiteral("o ") + SettingsStore::keyPath());
-        AlarmSettingsGroup::Write(*key, w_);
+        settings_.Write(*key);
     }
     WriteLog(QStringLiteral("Setting saved"));
 }
@@ -143,7 +143,7 @@ void TAllarmeForm::LeggiImpostazioniAllarme() {
         popupStored_ = false;
         if (const auto key = store_.open()) {
             WriteLog(QStringLiteral("o ") + SettingsStore::keyPath());
-            popupStored_ = AlarmSettingsGroup::Read(*key, w_);
+            popupStored_ = settings_.Read(*key);
         }
     }
     PreparaEmail();

@@ -4,6 +4,7 @@
 #include "AlarmDialogStrings.h"
 #include "AlarmDialogWidgets.h"
 #include "AlarmLimitRules.h"
+#include "AlarmSettingsGroup.h"
 #include "EmailPreparata.h"
 
 #include <QDialog>
@@ -158,6 +159,7 @@ private:
     QWidget* mainWindow_;
     AlarmDialogHost& host_;
     AlarmDialogWidgets w_;
+    AlarmSettingsGroup settings_;
     SiLang* siLang1 = nullptr;
     AlarmDialogStrings strings_;
 

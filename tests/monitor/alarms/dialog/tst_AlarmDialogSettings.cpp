@@ -1,4 +1,7 @@
 #include "AlarmDialogFixture.h"
+#include "common/settings/MonitorValues.h"
+#include "monitor/alarms/dialog/AlarmDialogBuilder.h"
+#include "monitor/alarms/dialog/AlarmSettingsGroup.h"
 
 #include <QPlainTextEdit>
 
@@ -108,6 +111,29 @@ private slots:
             QVERIFY(!f.fileBytes(f.store.filePath()).contains(secret.toUtf8()));
             QVERIFY(!f.fileBytes(LogFilePath()).contains(secret.toUtf8()));
         }
+    }
+
+    // A value a page declares but an order leaves out would never be read or
+    // written; one in an order that no page declares would be skipped. The
+    // group holds the table's alarm values and the pop-up switch it shares.
+    void theGroupHoldsTheTablesAlarmValues() {
+        QDialog dialog;
+        const AlarmSettingsGroup group(BuildAlarmDialog(&dialog));
+        QStringList table{MonitorValues::Popup};
+        for (const StoredValue& row : MonitorValues::All) {
+            if (row.group == StoredValue::Group::AlarmDialog)
+                table << row;
+        }
+        const auto sorted = [](const std::vector<StoredValue>& values) {
+            QStringList names(values.begin(), values.end());
+            names.sort();
+            return names;
+        };
+        table.sort();
+        QCOMPARE(sorted(group.values()), table);
+        QCOMPARE(sorted(AlarmSettingsGroup::readOrder()), table);
+        QCOMPARE(sorted(AlarmSettingsGroup::writeOrder()), table);
+        QCOMPARE(table.removeDuplicates(), 0);
     }
 
     void savesTheWholeGroup() {
