@@ -50,6 +50,8 @@ private Q_SLOTS:
                                         << "rewrite";
         QTest::newRow("memo cleared") << "clear"
                                       << "rewrite";
+        QTest::newRow("memo cleared, then more lines than before") << "clear and grow"
+                                                                   << "rewrite";
         QTest::newRow("file removed") << "remove"
                                       << "rewrite";
         QTest::newRow("file replaced") << "replace"
@@ -78,9 +80,14 @@ private Q_SLOTS:
         memo.add("16/12/26 10:00:02; 21.7; 48.2");
         if (change == u"header")
             header = "Temperature/Humidity\r\nDate/Time\tTemperature\tHumidity\r\n";
-        if (change == u"clear") {
+        if (change.startsWith(u"clear")) {
             memo.clear();
             memo.add("16/12/26 11:00:00; 19.0; 40.0");
+        }
+        // As many lines as the file holds and more: only the run tells them apart.
+        if (change == u"clear and grow") {
+            memo.add("16/12/26 11:00:01; 19.1; 40.1");
+            memo.add("16/12/26 11:00:02; 19.2; 40.2");
         }
         if (change == u"remove")
             QVERIFY(QFile::remove(path));
