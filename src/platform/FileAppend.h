@@ -6,7 +6,10 @@
 #include <optional>
 
 // What tells one state of a file from another without reading it: which
-// file it is (device and inode), its size and its last change.
+// file it is (device and inode), its size and its change time. The change
+// time rather than the modification time, which any writer can set back: the
+// change time moves with every write and every setting of the times, and
+// nothing short of the system clock puts it back.
 struct FileStamp {
     quint64 device = 0;
     quint64 inode = 0;
