@@ -79,6 +79,11 @@ private Q_SLOTS:
                                  << QByteArray();
         QTest::newRow("not HTTP") << QByteArray("hello\r\n\r\n") << int(RequestHead::Malformed)
                                   << QByteArray() << QByteArray();
+        QTest::newRow("unknown protocol")
+            << QByteArray("GET /metrics FOO\r\n\r\n") << int(RequestHead::Malformed) << QByteArray()
+            << QByteArray();
+        QTest::newRow("HTTP/2") << QByteArray("GET /metrics HTTP/2.0\r\n\r\n")
+                                << int(RequestHead::Malformed) << QByteArray() << QByteArray();
         QTest::newRow("no slash") << QByteArray("GET metrics HTTP/1.1\r\n\r\n")
                                   << int(RequestHead::Malformed) << QByteArray() << QByteArray();
         QTest::newRow("too long, unended")
