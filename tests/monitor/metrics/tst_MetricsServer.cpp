@@ -66,16 +66,24 @@ private Q_SLOTS:
         QTest::newRow("scrape") << QByteArray("GET /metrics HTTP/1.1\r\nHost: x\r\n\r\n")
                                 << QByteArray("HTTP/1.1 200 OK")
                                 << QByteArray("Content-Type: text/plain; version=0.0.4");
-        QTest::newRow("other path") << QByteArray("GET / HTTP/1.1\r\n\r\n")
-                                    << QByteArray("HTTP/1.1 404 Not Found") << QByteArray();
+        QTest::newRow("other path")
+            << QByteArray("GET / HTTP/1.1\r\n\r\n") << QByteArray("HTTP/1.1 404 Not Found")
+            << QByteArray("Content-Length: 30\r\nConnection: close\r\n\r\n"
+                          "Only /metrics is served here.\n");
         QTest::newRow("other method")
             << QByteArray("POST /metrics HTTP/1.1\r\n\r\n")
             << QByteArray("HTTP/1.1 405 Method Not Allowed") << QByteArray("Allow: GET");
+        // Refusals carry no body, and say so.
+        const QByteArray noBody("Content-Length: 0\r\nConnection: close\r\n\r\n");
         QTest::newRow("not HTTP") << QByteArray("\x16\x03\x01 hello\r\n\r\n")
-                                  << QByteArray("HTTP/1.1 400 Bad Request") << QByteArray();
+                                  << QByteArray("HTTP/1.1 400 Bad Request") << noBody;
+        QTest::newRow("unknown protocol") << QByteArray("GET /metrics FOO\r\n\r\n")
+                                          << QByteArray("HTTP/1.1 400 Bad Request") << noBody;
+        QTest::newRow("HTTP/2") << QByteArray("GET /metrics HTTP/2.0\r\n\r\n")
+                                << QByteArray("HTTP/1.1 400 Bad Request") << noBody;
         QTest::newRow("oversized")
             << "GET /metrics HTTP/1.1\r\nX: " + QByteArray(MetricsServer::MaxRequestBytes, 'x')
-            << QByteArray("HTTP/1.1 431 Request Header Fields Too Large") << QByteArray();
+            << QByteArray("HTTP/1.1 431 Request Header Fields Too Large") << noBody;
     }
 
     void answers() {
@@ -84,7 +92,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, mustContain);
         const QByteArray answer = exchange(request);
         QVERIFY2(answer.startsWith(statusLine + "\r\n"), answer.left(80).constData());
-        QVERIFY(answer.contains(mustContain));
+        QVERIFY2(answer.contains(mustContain), answer.constData());
         QCOMPARE(answer.endsWith("ventaro_readings_total 3\n"), statusLine.contains("200"));
         QCOMPARE(scrapes_, statusLine.contains("200") ? 1 : 0);
     }
