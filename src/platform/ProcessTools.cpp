@@ -12,8 +12,12 @@ QString FileNamePart(const QString& path) {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
+// The kernel keeps at most this many bytes of a program's name; one that
+// long may be the start of a longer name, which is no name to match.
+constexpr qsizetype KernelNameLimit = 15;
+
 // The names a process goes by: its program file, the first word it was
-// started with, and the short name the kernel keeps.
+// started with, and the short name the kernel keeps when it is whole.
 QStringList NamesOf(const QString& processDir) {
     QStringList names{FileNamePart(QFileInfo(processDir + QStringLiteral("/exe")).symLinkTarget())};
     QFile cmdline(processDir + QStringLiteral("/cmdline"));
@@ -22,8 +26,11 @@ QStringList NamesOf(const QString& processDir) {
         names << FileNamePart(QString::fromLocal8Bit(arguments.left(arguments.indexOf('\0'))));
     }
     QFile comm(processDir + QStringLiteral("/comm"));
-    if (comm.open(QIODevice::ReadOnly))
-        names << QString::fromLocal8Bit(comm.readAll().trimmed());
+    if (comm.open(QIODevice::ReadOnly)) {
+        const QByteArray name = comm.readAll().trimmed();
+        if (name.size() < KernelNameLimit)
+            names << QString::fromLocal8Bit(name);
+    }
     return names;
 }
 
