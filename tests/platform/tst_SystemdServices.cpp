@@ -4,6 +4,7 @@
 #include "UserSystemd.h"
 #include "platform/SystemdServices.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -27,11 +28,13 @@ class tst_SystemdServices : public QObject {
     UserSystemd systemd_;
     std::unique_ptr<SystemdServices> services_;
 
-    void writeUnit() {
-        QFile unit(systemd_.unitDirectory() + u'/' + UnitName);
+    void writeUnit(const QString& name = UnitName, const QByteArray& service = {}) {
+        QFile unit(systemd_.unitDirectory() + u'/' + name);
         QVERIFY(unit.open(QIODevice::WriteOnly));
         unit.write("[Unit]\nDescription=A stand-in service\n\n"
-                   "[Service]\nExecStart=/bin/sleep 1000\n\n"
+                   "[Service]\nExecStart=/bin/sleep 1000\n" +
+                   service +
+                   "\n"
                    "[Install]\nWantedBy=default.target\n");
     }
 
@@ -81,6 +84,37 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(systemd_.unitDirectory() + u'/' + UnitName));
         services_->reload();
         QVERIFY(!services_->ServiceInstalled(UnitName));
+    }
+
+    // A service that takes its time to end is stopping, not stopped, until it
+    // has ended: what waits for a stop before it goes on relies on that.
+    void aServiceEndingIsStoppingUntilItHasEnded() {
+        const QString name = QStringLiteral("ventaro-slow-stop.service");
+        // It ends once the hold is gone (at the latest with the test's
+        // folder), or after a minute.
+        QTemporaryDir scratch;
+        const QString hold = scratch.filePath(QStringLiteral("hold"));
+        QVERIFY(QFile(hold).open(QIODevice::WriteOnly));
+        writeUnit(name, "ExecStop=/usr/bin/timeout 60 /bin/sh -c \"while [ -e '" +
+                            QFile::encodeName(hold) +
+                            "' ]; do sleep 0.1; done\"\n"
+                            "TimeoutStopSec=120\n");
+        services_->reload();
+        QCOMPARE(ErrorOf([&] { services_->ServiceStart(name); }), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(services_->ServiceRunning(name), 30000);
+
+        QCOMPARE(ErrorOf([&] { services_->ServiceStop(name); }), QString());
+        // systemd sets about a stop at once.
+        QTRY_COMPARE_WITH_TIMEOUT(services_->ServiceGetStatus(name), SystemdServices::Stopping,
+                                  10000);
+        QVERIFY(!services_->ServiceRunning(name));
+        QVERIFY(services_->ServiceInstalled(name));
+        QVERIFY(QFile::remove(hold));
+        QTRY_COMPARE_WITH_TIMEOUT(services_->ServiceGetStatus(name), SystemdServices::Stopped,
+                                  30000);
+
+        QVERIFY(QFile::remove(systemd_.unitDirectory() + u'/' + name));
+        services_->reload();
     }
 
     void noSystemdToSpeakTo() {
