@@ -29,7 +29,7 @@ CloudLink::CloudLink(const CloudWidgets& widgets, const CloudStrings& strings,
     , reading_(reading)
     , prompts_(prompts)
     , client_(this) {
-    new SensorCodeKeyFilter(w_.CodiceSens->lineEdit());
+    new SensorCodeKeyFilter(w_.CodiceSens);
     connect(w_.btnLogin, &QPushButton::clicked, this, &CloudLink::btnLoginClick);
     connect(w_.btnVerifica, &QPushButton::clicked, this, &CloudLink::VerificaSensore);
     connect(w_.chkSendWeb, &QCheckBox::clicked, this, &CloudLink::chkSendWebClick);
@@ -71,18 +71,25 @@ void CloudLink::RispostaLogin(const QByteArray& body) {
     }
 }
 
-void CloudLink::acceptLogin(const QStringList& codes) {
+// The account is logged in before its code list is read: a list that
+// cannot be read logs out again, after "login OK".
+void CloudLink::acceptLogin(const std::optional<QStringList>& codes) {
     WriteLog(QStringLiteral("login OK"));
     loginValido_ = true;
     w_.btnLogin->setText(LogoutCaption);
     w_.WebUsername->setEnabled(false);
     w_.WebPassword->setEnabled(false);
     w_.shStatoLogin->setColor(Green);
+    if (!codes) {
+        WriteLog(QStringLiteral("login exp"));
+        WebLogout();
+        return;
+    }
     {
         // The list fills without choosing a code; the change runs once after.
         const QSignalBlocker quiet(w_.CodiceSens);
         const QString typed = w_.CodiceSens->currentText();
-        w_.CodiceSens->addItems(codes);
+        w_.CodiceSens->addItems(*codes);
         w_.CodiceSens->setCurrentIndex(-1);
         w_.CodiceSens->setEditText(typed);
     }

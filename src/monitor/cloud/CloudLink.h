@@ -55,7 +55,7 @@ Q_SIGNALS:
 
 private:
     void RispostaLogin(const QByteArray& body);
-    void acceptLogin(const QStringList& codes);
+    void acceptLogin(const std::optional<QStringList>& codes);
     void RispostaVerifica(const QByteArray& body);
     void stopProgress();
     QString base() const;

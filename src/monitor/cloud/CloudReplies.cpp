@@ -56,10 +56,7 @@ std::optional<LoginReply> ReadLoginReply(const QByteArray& body) {
         return std::nullopt;
     if (!*accepted)
         return LoginReply{};
-    const std::optional<QStringList> codes = Codes(*reply);
-    if (!codes)
-        return std::nullopt;
-    return LoginReply{true, *codes};
+    return LoginReply{true, Codes(*reply)};
 }
 
 std::optional<bool> ReadCheckReply(const QByteArray& body) {

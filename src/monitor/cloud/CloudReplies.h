@@ -10,8 +10,9 @@
 
 struct LoginReply {
     bool accepted = false;
-    // The account's sensor codes, in the server's order; only when accepted.
-    QStringList codes;
+    // The account's sensor codes, in the server's order; only when accepted,
+    // and nothing when the list is missing or unreadable.
+    std::optional<QStringList> codes;
 };
 
 std::optional<LoginReply> ReadLoginReply(const QByteArray& body);

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class QLineEdit;
+class QComboBox;
 
 // Lets into the code box only what a sensor code can hold, upper-casing
 // letters as they are typed. Keys that type no printable character
@@ -11,12 +11,12 @@ class SensorCodeKeyFilter : public QObject {
     Q_OBJECT
 
 public:
-    // Watches `edit` for as long as the edit lives.
-    explicit SensorCodeKeyFilter(QLineEdit* edit);
+    // Watches the editable `box` for as long as it lives.
+    explicit SensorCodeKeyFilter(QComboBox* box);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLineEdit* edit_;
+    QComboBox* box_;
 };

@@ -10,7 +10,10 @@
 #include "monitor/sensor/simulator/ScenarioParser.h"
 #include "monitor/sensor/simulator/SimulatedHidBackend.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -84,11 +87,34 @@ class tst_CloudPage : public QObject {
         }
         return found;
     }
+    // Where a keyboard's keys go: the focus widget, once the code box has
+    // the focus.
+    QWidget* focusOnCodeBox() {
+        QWidget* window = w().CodiceSens->window();
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+        w().AdvToolBarPager1->setCurrentWidget(w().AdvPageWeb);
+        w().CodiceSens->setFocus();
+        return QApplication::focusWidget();
+    }
     void typeCode(const QString& keys) {
-        QLineEdit* edit = w().CodiceSens->lineEdit();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, keys);
+        QWidget* focus = focusOnCodeBox();
+        QVERIFY(focus);
+        w().CodiceSens->lineEdit()->selectAll();
+        QTest::keyClick(focus, Qt::Key_Backspace);
+        QTest::keyClicks(focus, keys);
+    }
+    // On the box itself: in a shown window a box is wider than its label.
+    static void tick(QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+    }
+    QStringList listedCodes() {
+        QStringList codes;
+        for (int i = 0; i < w().CodiceSens->count(); ++i)
+            codes << w().CodiceSens->itemText(i);
+        return codes;
     }
     // Logged in at start, the code typed and confirmed, sending switched on.
     void associate() {
@@ -96,7 +122,7 @@ class tst_CloudPage : public QObject {
         typeCode(QStringLiteral("vnt42"));
         w().btnVerifica->click();
         QTRY_VERIFY_WITH_TIMEOUT(cloud().SensoreAssociato(), 30000);
-        QTest::mouseClick(w().chkSendWeb, Qt::LeftButton);
+        tick(w().chkSendWeb);
         QVERIFY(w().chkSendWeb->isChecked());
     }
 
@@ -122,10 +148,7 @@ private Q_SLOTS:
         QCOMPARE(w().shStatoLogin->color(), Green);
         QVERIFY(!w().TimerProgressBarLogin->isActive());
         QVERIFY(w().ProgressBarLogin->isHidden());
-        QStringList codes;
-        for (int i = 0; i < w().CodiceSens->count(); ++i)
-            codes << w().CodiceSens->itemText(i);
-        QCOMPARE(codes, (QStringList{"VNT42", "LAB23"}));
+        QCOMPARE(listedCodes(), (QStringList{"VNT42", "LAB23"}));
         QCOMPARE(w().CodiceSens->currentText(), QString());
         QVERIFY(!w().btnVerifica->isEnabled());
         const QStringList cloudLines = log.messages().filter(
@@ -146,7 +169,7 @@ private Q_SLOTS:
                  (QStringList{"Send to server enabled", "check OK"}));
         QVERIFY(w().chkSendWeb->isEnabled());
         QVERIFY(!w().chkAbilitaPush->isEnabled());
-        QTest::mouseClick(w().chkSendWeb, Qt::LeftButton);
+        tick(w().chkSendWeb);
         QVERIFY(w().chkAbilitaPush->isEnabled());
 
         QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
@@ -166,47 +189,107 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("faults");
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<QStringList>("codes");
-        QTest::addColumn<QString>("logged");
+        QTest::addColumn<QStringList>("lines");
         QTest::addColumn<bool>("boxShown");
+        const QStringList loggedOut{"Logout", "CodiceSensChange", "Send to server disabled"};
+        const QStringList loggedIn{"login OK", "CodiceSensChange", "Send to server disabled"};
         QTest::newRow("user_ok as text") << QStringList{"login=string"} << true
-                                         << QStringList{"VNT42", "LAB23"} << "login OK" << false;
-        QTest::newRow("no codes") << QStringList{"login=empty"} << true << QStringList{}
-                                  << "login OK" << false;
+                                         << QStringList{"VNT42", "LAB23"} << loggedIn << false;
+        QTest::newRow("no codes") << QStringList{"login=empty"} << true << QStringList{} << loggedIn
+                                  << false;
         QTest::newRow("rejected") << QStringList{"login=reject"} << false << QStringList{}
-                                  << "login invalid user" << true;
-        QTest::newRow("no code list")
-            << QStringList{"login=nolist"} << false << QStringList{} << "login exp" << false;
+                                  << QStringList{"login invalid user"} + loggedOut << true;
+        // Logged in before the list is read, and out again.
+        QTest::newRow("no code list") << QStringList{"login=nolist"} << false << QStringList{}
+                                      << QStringList{"login OK", "login exp"} + loggedOut << false;
         QTest::newRow("not JSON") << QStringList{"login=malformed"} << false << QStringList{}
-                                  << "login exp" << false;
-        QTest::newRow("server error")
-            << QStringList{"login=error"} << false << QStringList{} << "login exp" << false;
+                                  << QStringList{"login exp"} + loggedOut << false;
+        QTest::newRow("server error") << QStringList{"login=error"} << false << QStringList{}
+                                      << QStringList{"login exp"} + loggedOut << false;
     }
 
     void loginOutcomes() {
         QFETCH(QStringList, faults);
         QFETCH(bool, loggedIn);
         QFETCH(QStringList, codes);
-        QFETCH(QString, logged);
+        QFETCH(QStringList, lines);
         QFETCH(bool, boxShown);
         QVERIFY(startServer(faults));
         LogTail log;
         startMonitor(server_->base());
-        QTRY_VERIFY_WITH_TIMEOUT(log.messages().contains(logged), 30000);
-        QTRY_VERIFY(w().ProgressBarLogin->isHidden());
+        // The page's lines after the login started, whatever else is logged.
+        const auto afterLogin = [&log] {
+            const QStringList all = log.messages();
+            return all.mid(all.lastIndexOf(QStringLiteral("Login...")) + 1)
+                .filter(QRegularExpression(QStringLiteral("^(login|Logout|CodiceSens|Send to)")));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(afterLogin(), lines, 30000);
+        QVERIFY(w().ProgressBarLogin->isHidden());
         QCOMPARE(cloud().LoginValido(), loggedIn);
         QCOMPARE(w().btnLogin->text(),
                  loggedIn ? QStringLiteral("Logout") : QStringLiteral("Login"));
         QCOMPARE(w().shStatoLogin->color(), loggedIn ? Green : Red);
-        QCOMPARE(w().CodiceSens->count(), codes.size());
+        QCOMPARE(listedCodes(), codes);
         QCOMPARE(
             monitor_->prompts.texts().contains(QStringLiteral("Nome utente o password non validi")),
             boxShown);
-        if (!loggedIn) {
-            const QStringList lines = log.messages();
-            QCOMPARE(
-                lines.mid(lines.indexOf(logged)),
-                (QStringList{logged, "Logout", "CodiceSensChange", "Send to server disabled"}));
-        }
+    }
+
+    // A server that takes the request and never answers: the bar cycles
+    // while the login is outstanding, and the request gives up after 30 s.
+    void aSilentServerTimesOut() {
+        QVERIFY(startServer({QStringLiteral("login=silent")}));
+        LogTail log;
+        startMonitor(server_->base());
+        QSignalSpy steps(w().ProgressBarLogin, &QProgressBar::valueChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(steps.size() >= 12, 5000);
+        QList<int> values;
+        for (const QList<QVariant>& step : steps)
+            values << step.at(0).toInt();
+        const qsizetype top = values.indexOf(9);
+        QVERIFY2(top >= 0 && top + 1 < values.size(), qPrintable(QDebug::toString(values)));
+        QCOMPARE(values.at(top + 1), 0);
+        QVERIFY(!w().ProgressBarLogin->isHidden());
+        QVERIFY(!log.messages().contains(QStringLiteral("login exp")));
+
+        QTRY_VERIFY_WITH_TIMEOUT(log.messages().contains(QStringLiteral("login exp")), 45000);
+        QVERIFY(w().ProgressBarLogin->isHidden());
+        QVERIFY(!w().TimerProgressBarLogin->isActive());
+        QVERIFY(!cloud().LoginValido());
+    }
+
+    // Keys typed into the focused code box, '\b' standing for Backspace.
+    void typedCodes_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letters upper-cased") << "vnt42"
+                                             << "VNT42";
+        QTest::newRow("no code's symbols refused") << "a0b1i-o c"
+                                                   << "ABC";
+        QTest::newRow("a sixth refused") << "vnt42x"
+                                         << "VNT42";
+        QTest::newRow("backspace always") << "vnt42\bx"
+                                          << "VNT4X";
+    }
+
+    void typedCodes() {
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QVERIFY(startServer());
+        startMonitor(server_->base());
+        typeCode(keys);
+        QCOMPARE(w().CodiceSens->currentText(), shown);
+    }
+
+    // The list is the last login's: Enter in the box adds nothing to it.
+    void enterKeepsTheList() {
+        QVERIFY(startServer());
+        startMonitor(server_->base());
+        QTRY_VERIFY_WITH_TIMEOUT(cloud().LoginValido(), 30000);
+        typeCode(QStringLiteral("zz9"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(listedCodes(), (QStringList{"VNT42", "LAB23"}));
+        QCOMPARE(w().CodiceSens->currentText(), QStringLiteral("ZZ9"));
     }
 
     void anUnreachableServerLogsOut() {
@@ -239,7 +322,13 @@ private Q_SLOTS:
         QCOMPARE(log.messages().filter(QStringLiteral("Logout")).size(), 2);
         QVERIFY(!cloud().LoginValido());
         QVERIFY(w().ProgressBarLogin->isHidden());
-        QVERIFY(server_->requests().isEmpty());
+        // With both filled in, the next click's login is the server's first request.
+        w().WebUsername->setText(QStringLiteral("anna"));
+        w().WebPassword->setText(Password);
+        w().btnLogin->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!server_->requests().isEmpty(), 30000);
+        QCOMPARE(server_->requests().size(), 1);
+        QCOMPARE(server_->requests().at(0).path, Login);
     }
 
     void checkOutcomes_data() {
@@ -283,7 +372,7 @@ private Q_SLOTS:
         read(22);
         QTRY_COMPARE_WITH_TIMEOUT(uploads().size(), 1, 30000);
 
-        QTest::keyClick(w().CodiceSens->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClick(focusOnCodeBox(), Qt::Key_Backspace);
         QVERIFY(!cloud().SensoreAssociato());
         QCOMPARE(w().shStatoSens->color(), Red);
         QVERIFY(!w().chkSendWeb->isEnabled());
@@ -305,6 +394,10 @@ private Q_SLOTS:
         QCOMPARE(w().CodiceSens->count(), 0);
         QVERIFY(w().WebUsername->isEnabled());
         read(22);
+        // A login started after the reading reaches the server after any
+        // upload the reading would have started.
+        w().btnLogin->click();
+        QTRY_COMPARE_WITH_TIMEOUT(server_->requestsTo(Login).size(), 2, 30000);
         QCOMPARE(uploads().size(), 2);
     }
 
@@ -314,7 +407,7 @@ private Q_SLOTS:
         QVERIFY(startServer());
         startMonitor(server_->base());
         associate();
-        QTest::mouseClick(w().chkAbilitaPush, Qt::LeftButton);
+        tick(w().chkAbilitaPush);
         QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
         LogTail log;
         QSignalSpy pushEnded(&cloud(), &CloudLink::pushEnded);
@@ -334,15 +427,21 @@ private Q_SLOTS:
         QVERIFY(startServer());
         startMonitor(server_->base());
         associate();
-        QTest::mouseClick(w().chkAbilitaPush, Qt::LeftButton);
-        QTest::mouseClick(w().chkSendWeb, Qt::LeftButton);
+        tick(w().chkAbilitaPush);
+        tick(w().chkSendWeb);
         QVERIFY(!w().chkSendWeb->isChecked());
         QVERIFY(w().chkAbilitaPush->isChecked());
         QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
         read(25);
         read(36.2);
         QVERIFY(!cloud().pushWanted());
-        QCOMPARE(server_->requests().size(), 2);
+        // Sending again: this upload reaches the server after any request
+        // the alarm would have started.
+        tick(w().chkSendWeb);
+        read(25);
+        QTRY_COMPARE_WITH_TIMEOUT(uploads().size(), 1, 30000);
+        QCOMPARE(server_->requestsTo(Push).size(), 0);
+        QCOMPARE(server_->requests().size(), 3);
     }
 };
 

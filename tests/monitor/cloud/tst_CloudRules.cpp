@@ -90,6 +90,8 @@ private Q_SLOTS:
             return std::optional<LoginReply>(LoginReply{true, std::move(codes)});
         };
         const std::optional<LoginReply> rejected = LoginReply{};
+        // Logged in, then out again: the account was accepted.
+        const std::optional<LoginReply> noList = LoginReply{true, std::nullopt};
         const std::optional<LoginReply> none;
         QTest::newRow("codes in order")
             << QByteArray(R"({"user_ok":1,"sens_list":[{"codice":"VNT42"},{"codice":"LAB23"}]})")
@@ -101,15 +103,15 @@ private Q_SLOTS:
             << accepted({"VNT42"});
         QTest::newRow("rejected") << QByteArray(R"({"user_ok":0})") << rejected;
         QTest::newRow("rejected, text") << QByteArray(R"({"user_ok":"2"})") << rejected;
-        QTest::newRow("no list") << QByteArray(R"({"user_ok":1})") << none;
+        QTest::newRow("no list") << QByteArray(R"({"user_ok":1})") << noList;
         QTest::newRow("list not an array")
-            << QByteArray(R"({"user_ok":1,"sens_list":{"codice":"VNT42"}})") << none;
+            << QByteArray(R"({"user_ok":1,"sens_list":{"codice":"VNT42"}})") << noList;
         QTest::newRow("entry without code")
-            << QByteArray(R"({"user_ok":1,"sens_list":[{"code":"VNT42"}]})") << none;
+            << QByteArray(R"({"user_ok":1,"sens_list":[{"code":"VNT42"}]})") << noList;
         QTest::newRow("entry not an object")
-            << QByteArray(R"({"user_ok":1,"sens_list":["VNT42"]})") << none;
+            << QByteArray(R"({"user_ok":1,"sens_list":["VNT42"]})") << noList;
         QTest::newRow("code not text")
-            << QByteArray(R"({"user_ok":1,"sens_list":[{"codice":42}]})") << none;
+            << QByteArray(R"({"user_ok":1,"sens_list":[{"codice":42}]})") << noList;
         QTest::newRow("user_ok missing") << QByteArray(R"({"sens_list":[]})") << none;
         QTest::newRow("user_ok not a number") << QByteArray(R"({"user_ok":"yes"})") << none;
         QTest::newRow("user_ok true") << QByteArray(R"({"user_ok":true})") << none;

@@ -58,6 +58,8 @@ void buildSensorCodeRow(QGroupBox* group, QVBoxLayout* column, MainWidgets& w) {
     w.Label3 = NewLabel(group, "Label3", QStringLiteral("Codice Sensore"));
     w.CodiceSens = Named(new QComboBox(group), "CodiceSens");
     w.CodiceSens->setEditable(true);
+    // The list holds the codes of the last login only; Enter adds nothing.
+    w.CodiceSens->setInsertPolicy(QComboBox::NoInsert);
     w.CodiceSens->setMaxVisibleItems(8);
     w.CodiceSens->setFixedWidth(80);
     w.CodiceSens->setToolTip(QStringLiteral("Codice del sensore nell'account Web (5 caratteri)"));
