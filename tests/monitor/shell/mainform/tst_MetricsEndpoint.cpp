@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 using Bytes = QList<quint8>;
@@ -40,6 +42,17 @@ quint16 FreePort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
+}
+
+// The samples of the families whose name ends in `suffix`, by name.
+QMap<QByteArray, double> SamplesEndingIn(const QByteArray& text, const QByteArray& suffix) {
+    QMap<QByteArray, double> samples;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (!line.startsWith('#') && parts.size() == 2 && parts[0].endsWith(suffix))
+            samples.insert(parts[0], parts[1].toDouble());
+    }
+    return samples;
 }
 
 // The value of the first series a Prometheus query returns; empty when none.
@@ -105,6 +118,14 @@ private Q_SLOTS:
               "\nventaro_readings_total 1\n", "\nventaro_reports_dropped_total 1\n",
               "\nventaro_alarm_active{alarm=\"temperature_high\"} 0\n"})
             QVERIFY2(text.contains(expected), text.constData());
+        // Every temperature exported, to the hundredth: 25 °C at 50 % has its
+        // dew point at 13.85 °C and feels like 28.23 °C.
+        const QMap<QByteArray, double> celsius = SamplesEndingIn(text, "_celsius");
+        QCOMPARE(celsius.keys(), (QByteArrayList{"ventaro_dew_point_celsius",
+                                                 "ventaro_perceived_temperature_celsius",
+                                                 "ventaro_temperature_celsius"}));
+        QCOMPARE(std::round(celsius.value("ventaro_dew_point_celsius") * 100), 1385.0);
+        QCOMPARE(std::round(celsius.value("ventaro_perceived_temperature_celsius") * 100), 2823.0);
         // 40 °C is beyond the default limit of 35 °C.
         monitor.w().cmbGradi->setCurrentIndex(0);
         feed(monitor, Bytes{0x0F, 0xA0, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00});
