@@ -2,11 +2,18 @@
 // asked for, then scraped by a real Prometheus of the test's own while the
 // monitor reads.
 
+#include "LocalHttpServer.h"
+#include "LocalSmtpServer.h"
 #include "MonitorFixture.h"
 #include "WindowPart.h"
+#include "monitor/alarms/AlarmLink.h"
+#include "monitor/alarms/mail/EmailDispatch.h"
+#include "monitor/alarms/sms/SmsDispatch.h"
+#include "monitor/cloud/CloudLink.h"
 #include "monitor/metrics/MonitorMetrics.h"
 #include "monitor/shell/settings/MainSettings.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,6 +21,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -27,6 +35,8 @@ using Bytes = QList<quint8>;
 
 // 25.00 °C, 50.00 %, interval 2 s.
 const Bytes Report25{0x09, 0xC4, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00};
+// 40.00 °C, beyond the default limit of 35 °C.
+const Bytes Report40{0x0F, 0xA0, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00};
 // A temperature the sensor cannot have measured.
 const Bytes OutOfRange{0x7F, 0xFF, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00};
 
@@ -53,6 +63,25 @@ QMap<QByteArray, double> SamplesEndingIn(const QByteArray& text, const QByteArra
             samples.insert(parts[0], parts[1].toDouble());
     }
     return samples;
+}
+
+// A cloud account and an SMS gateway in one: the account logs in and owns
+// the code VNT42; the alarm's SMS and push requests are taken or refused.
+LocalHttpServer::Response CloudAndGateway(const LocalHttpServer::Request& request, bool taken) {
+    LocalHttpServer::Response answer;
+    answer.contentType = "application/json";
+    if (request.path == "/api/v1/user.php") {
+        answer.body = R"({"user_ok":1,"sens_list":[{"codice":"VNT42"}]})";
+    } else if (request.path == "/api/v1/put.php") {
+        answer.body = R"({"user_ok":1})";
+    } else if (taken) {
+        answer.body = R"({"ok":1})";
+    } else {
+        answer.status = 500;
+        answer.reason = "Internal Server Error";
+        answer.body = R"({"error":"broken"})";
+    }
+    return answer;
 }
 
 // The value of the first series a Prometheus query returns; empty when none.
@@ -126,14 +155,81 @@ private Q_SLOTS:
                                                  "ventaro_temperature_celsius"}));
         QCOMPARE(std::round(celsius.value("ventaro_dew_point_celsius") * 100), 1385.0);
         QCOMPARE(std::round(celsius.value("ventaro_perceived_temperature_celsius") * 100), 2823.0);
-        // 40 °C is beyond the default limit of 35 °C.
         monitor.w().cmbGradi->setCurrentIndex(0);
-        feed(monitor, Bytes{0x0F, 0xA0, 0x00, 0x13, 0x88, 0x00, 0x02, 0x00});
+        feed(monitor, Report40);
         QVERIFY(scrape(monitor).contains("\nventaro_alarm_active{alarm=\"temperature_high\"} 1\n"));
         // The settings value survives the full save.
         PartOf<MainSettings>(monitor.form()).SalvaImpostazioni();
         QCOMPARE(storedSetting(QStringLiteral("metrics_listen")).toString(),
                  QStringLiteral("127.0.0.1:0"));
+    }
+
+    // An alarm's e-mail, SMS and push each count as sent or as failed, as
+    // their peers on loopback took them: without a login, the SMTP server's
+    // open listener takes the message and its plain one, which requires a
+    // login, refuses it.
+    void deliveriesCountAsTheirPeersTookThem_data() {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("taken") << true;
+        QTest::newRow("refused") << false;
+    }
+
+    void deliveriesCountAsTheirPeersTookThem() {
+        QFETCH(bool, taken);
+        using Listener = LocalSmtpServer::Listener;
+        LocalSmtpServer mail(QStringLiteral("ventaro"), QStringLiteral("secret"));
+        QVERIFY2(mail.start(), qPrintable(mail.errorString()));
+        LocalHttpServer web;
+        QVERIFY(web.listen());
+        web.setHandler([taken](const LocalHttpServer::Request& request) {
+            return CloudAndGateway(request, taken);
+        });
+        const QList<std::pair<const char*, QVariant>> values{
+            {"metrics_listen", QStringLiteral("127.0.0.1:0")},
+            {"smtp", QStringLiteral("127.0.0.1")},
+            {"porta", QString::number(mail.port(taken ? Listener::Open : Listener::Plain))},
+            {"email", QStringLiteral("anna@example.com")},
+            {"from", QStringLiteral("monitor@example.com")},
+            {"email_ssl", 2},
+            {"email_auth", 0},
+            {"Allarme_email", 1},
+            {"Allarme_sms", 1},
+            {"sms_user", QStringLiteral("ventaro")},
+            {"sms_pass", QStringLiteral("secret")},
+            {"sms_to", QStringLiteral("393331234567")},
+            {"sms_from", QStringLiteral("Allarme")},
+            {"sms_server", web.baseUrl()},
+            {"web_server", web.baseUrl()},
+            {"web_user", QStringLiteral("anna")},
+            {"web_pass", QStringLiteral("secret")}};
+        for (const auto& [name, value] : values)
+            storeSetting(QString::fromLatin1(name), value);
+        MonitorFixture monitor;
+        monitor.start();
+        CloudLink& cloud = PartOf<CloudLink>(monitor.form());
+        QTRY_VERIFY_WITH_TIMEOUT(cloud.LoginValido(), 30000);
+        monitor.w().CodiceSens->setEditText(QStringLiteral("VNT42"));
+        monitor.w().btnVerifica->click();
+        QTRY_VERIFY_WITH_TIMEOUT(cloud.SensoreAssociato(), 30000);
+        monitor.w().chkSendWeb->click();
+        monitor.w().chkAbilitaPush->click();
+        QVERIFY(cloud.pushWanted());
+
+        AlarmLink& alarms = monitor.form().alarms();
+        QSignalSpy emailEnded(&alarms.emails(), &EmailDispatch::sendEnded);
+        QSignalSpy smsEnded(&alarms.sms(), &SmsDispatch::smsEnded);
+        QSignalSpy pushEnded(&cloud, &CloudLink::pushEnded);
+        feed(monitor, Report25);
+        feed(monitor, Report40);
+        QTRY_COMPARE_WITH_TIMEOUT(emailEnded.size() + smsEnded.size() + pushEnded.size(), 3, 30000);
+        const QByteArray text = scrape(monitor);
+        for (const QByteArray family :
+             {"ventaro_alarm_emails", "ventaro_alarm_sms", "ventaro_push_requests"}) {
+            for (const QByteArray& line :
+                 QByteArrayList{family + "_sent_total " + (taken ? "1" : "0"),
+                                family + "_failed_total " + (taken ? "0" : "1")})
+                QVERIFY2(text.contains('\n' + line + '\n'), qPrintable(line + " in\n" + text));
+        }
     }
 
     void promtoolAcceptsTheExposition() {
