@@ -84,7 +84,7 @@ private Q_SLOTS:
             memo.clear();
             memo.add("16/12/26 11:00:00; 19.0; 40.0");
         }
-        // As many lines as the file holds and more: only the run tells them apart.
+        // As many lines as the file holds and more: only the memo's run shows they are new.
         if (change == u"clear and grow") {
             memo.add("16/12/26 11:00:01; 19.1; 40.1");
             memo.add("16/12/26 11:00:02; 19.2; 40.2");
