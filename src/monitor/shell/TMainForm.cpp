@@ -250,6 +250,7 @@ UpdateSource TMainForm::updateSource() const {
 
 void TMainForm::wireUpdates() {
     connect(w_.AdvBtnUpdate, &QAbstractButton::clicked, this, &TMainForm::AdvBtnUpdateClick);
+    connect(autoUpdate_, &AutoUpdate::downloaded, updateWizard_, &TUpdateForm::offer);
     w_.AdvBtnUpdate->setEnabled(true);
 }
 

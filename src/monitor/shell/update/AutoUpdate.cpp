@@ -25,6 +25,7 @@ void AutoUpdate::TimerAutoUpdateTimer() {
     timer_.stop();
     checker_ = std::make_unique<UpdateChecker>(source_());
     connect(checker_.get(), &UpdateChecker::updateAvailable, this, &AutoUpdate::announce);
+    connect(checker_.get(), &UpdateChecker::downloaded, this, &AutoUpdate::downloaded);
     checker_->check();
     timer_.setInterval(WeekMs);
     timer_.start();

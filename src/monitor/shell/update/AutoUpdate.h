@@ -13,7 +13,8 @@ class QTimer;
 // The automatic check for updates: two seconds after the start, then every
 // seven days while the program runs, when the user wanted it at the start.
 // A newer version is announced without waiting for the user and fetched in
-// the background; a failure only reaches the update log.
+// the background, then offered to be opened; a failure only reaches the
+// update log.
 class AutoUpdate : public QObject {
     Q_OBJECT
 
@@ -27,6 +28,10 @@ public:
     ~AutoUpdate() override;
 
     void TimerAutoUpdateTimer();
+
+Q_SIGNALS:
+    // The newer version was fetched and verified into `path`.
+    void downloaded(const QString& path);
 
 private:
     void announce();

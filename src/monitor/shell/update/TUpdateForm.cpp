@@ -5,6 +5,7 @@
 #include "common/widgets/DialogButton.h"
 #include "platform/Shell.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -55,8 +56,18 @@ void TUpdateForm::buildControls() {
 }
 
 void TUpdateForm::run() {
-    start();
+    // What was fetched is not fetched again.
+    if (downloaded_.isEmpty() || !QFileInfo::exists(downloaded_))
+        start();
     exec();
+}
+
+void TUpdateForm::offer(const QString& path) {
+    memNote->hide();
+    btnScarica->setEnabled(false);
+    showDownloaded(path);
+    show();
+    raise();
 }
 
 void TUpdateForm::start() {
@@ -90,13 +101,7 @@ void TUpdateForm::wireChecker() {
         barScaricamento->setMaximum(total > 0 ? 1000 : 0);
         barScaricamento->setValue(total > 0 ? int(received * 1000 / total) : 0);
     });
-    connect(checker, &UpdateChecker::downloaded, this, [this](const QString& path) {
-        downloaded_ = path;
-        barScaricamento->setMaximum(1000);
-        barScaricamento->setValue(1000);
-        showStatus(QStringLiteral("strsScaricato"), path);
-        btnApri->setEnabled(true);
-    });
+    connect(checker, &UpdateChecker::downloaded, this, &TUpdateForm::showDownloaded);
     connect(checker, &UpdateChecker::downloadFailed, this, [this] {
         barScaricamento->hide();
         showStatus(QStringLiteral("strsScaricamentoFallito"));
@@ -120,6 +125,15 @@ void TUpdateForm::btnScaricaClick() {
     btnScarica->setEnabled(false);
     barScaricamento->show();
     showStatus(QStringLiteral("strsScaricamento"));
+}
+
+void TUpdateForm::showDownloaded(const QString& path) {
+    downloaded_ = path;
+    barScaricamento->setMaximum(1000);
+    barScaricamento->setValue(1000);
+    barScaricamento->show();
+    showStatus(QStringLiteral("strsScaricato"), path);
+    btnApri->setEnabled(true);
 }
 
 void TUpdateForm::btnApriClick() {

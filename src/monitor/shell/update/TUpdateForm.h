@@ -24,10 +24,14 @@ public:
     TUpdateForm(UpdateSource source, Shell& shell, GestioneLingua& lingua, QWidget* parent);
     ~TUpdateForm() override;
 
-    // Starts a check and shows the wizard, modal, until it is closed.
+    // Shows the wizard, modal, until it is closed: with a fetched file
+    // still on disk it offers that one, otherwise it starts a check.
     void run();
     // Starts a check, its outcome shown in the wizard whether shown or not.
     void start();
+    // Shows, without waiting, that the newer version was fetched and
+    // verified into `path`, ready to be opened.
+    void offer(const QString& path);
 
 private:
     void buildControls();
@@ -35,6 +39,7 @@ private:
     void showStatus(const QString& messageId, const QString& argument = QString());
     void btnScaricaClick();
     void btnApriClick();
+    void showDownloaded(const QString& path);
 
     UpdateSource source_;
     Shell& shell_;

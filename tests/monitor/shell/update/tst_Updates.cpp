@@ -166,6 +166,7 @@ private Q_SLOTS:
         timer.setInterval(2000);
         AutoUpdate updates(timer, source(), prompts_,
                            [] { return QStringLiteral("Aggiornamento Software disponibile..."); });
+        QSignalSpy fetched(&updates, &AutoUpdate::downloaded);
         const qint64 logged = QFileInfo(LogFilePath()).size();
         timer.start();
         updates.TimerAutoUpdateTimer();
@@ -175,11 +176,45 @@ private Q_SLOTS:
         QCOMPARE(prompts_.shown().first().text,
                  QStringLiteral("Aggiornamento Software disponibile..."));
         QVERIFY(!prompts_.shown().first().waited);
-        QTRY_VERIFY(
-            QFile::exists(DataFolders::commonDataDir() + QStringLiteral("ventaro_1.2.0.0.deb")));
+        const QString saved = DataFolders::commonDataDir() + QStringLiteral("ventaro_1.2.0.0.deb");
+        QTRY_COMPARE(fetched.size(), 1);
+        QCOMPARE(fetched.first().first().toString(), saved);
+        QVERIFY(QFile::exists(saved));
         QCOMPARE(LogMessages(LogFilePath(), logged),
                  (QStringList{QStringLiteral("Autoupdate check"),
                               QStringLiteral("Autoupdate NewVersionAvailable")}));
+    }
+
+    // What the automatic check fetched is offered without waiting, with
+    // where it lies; running the wizard then offers it again instead of
+    // fetching it a second time.
+    void anAutomaticDownloadIsOfferedToOpen() {
+        offer(QStringLiteral("1.2.0.0"));
+        lingua_.setActiveLanguage(Language::English);
+        QTimer timer;
+        AutoUpdate updates(timer, source(), prompts_, [] { return QStringLiteral("unused"); });
+        TUpdateForm form(source(), shell_, lingua_, nullptr);
+        connect(&updates, &AutoUpdate::downloaded, &form, &TUpdateForm::offer);
+        updates.TimerAutoUpdateTimer();
+        QTRY_VERIFY(form.isVisible());
+        QVERIFY(!form.isModal());
+        const QString saved = DataFolders::commonDataDir() + QStringLiteral("ventaro_1.2.0.0.deb");
+        const QString offered = QStringLiteral("Update downloaded and verified: ") + saved;
+        QCOMPARE(status(form), offered);
+        QVERIFY(button(form, "btnApri")->isEnabled());
+        QVERIFY(!button(form, "btnScarica")->isEnabled());
+
+        const qsizetype requests = server_.requests().size();
+        QString shownByRun;
+        QTimer::singleShot(0, &form, [&] {
+            shownByRun = status(form);
+            form.reject();
+        });
+        form.run();
+        QCOMPARE(shownByRun, offered);
+        QCOMPARE(server_.requests().size(), requests);
+        button(form, "btnApri")->click();
+        QCOMPARE(shell_.opened, QStringList{saved});
     }
 
     // A failed check bothers no one: it reaches the update log only.
