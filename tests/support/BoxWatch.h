@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
 
-// Looks at the message boxes on screen every few milliseconds. A box found
-// while an event loop of its own runs is one that held up whoever raised it:
-// its text is kept and the box closed, so that the test goes on to fail
-// instead of waiting for a click that never comes.
+// Looks at the message boxes and dialogs on screen every few milliseconds.
+// One found while an event loop of its own runs is one that held up whoever
+// raised it: its text (a dialog's class) is kept and it is closed, so that the
+// test goes on to fail within moments instead of waiting for a click that
+// never comes.
 class BoxWatch {
 public:
     BoxWatch() {
@@ -42,11 +44,13 @@ private:
         if (QThread::currentThread()->loopLevel() == 0)
             return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            if (box && box->isVisible()) {
-                waitedFor_.append(box->text());
-                box->reject();
-            }
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            const auto* box = qobject_cast<QMessageBox*>(dialog);
+            waitedFor_.append(box ? box->text()
+                                  : QString::fromLatin1(dialog->metaObject()->className()));
+            dialog->reject();
         }
     }
 

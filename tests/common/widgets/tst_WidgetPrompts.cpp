@@ -1,3 +1,4 @@
+#include "BoxWatch.h"
 #include "common/widgets/WidgetPrompts.h"
 
 #include <QAbstractButton>
@@ -30,9 +31,11 @@ private Q_SLOTS:
     // again (the next reading) does not pile up over it.
     void aNoticeLeavesTheCallerRunningAndIsNotStacked() {
         WidgetPrompts prompts;
+        BoxWatch watch;
         const QString title = QStringLiteral("Ventaro");
         const QString text = QStringLiteral("Inserire nome utente e password");
         prompts.notice(Prompts::Icon::Warning, title, text);
+        QCOMPARE(watch.waitedFor(), QStringList());
         QCOMPARE(BoxesOnScreen().size(), 1);
         QCOMPARE(BoxesOnScreen().at(0)->text(), text);
         prompts.notice(Prompts::Icon::Warning, title, text);
