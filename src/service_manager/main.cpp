@@ -1,7 +1,7 @@
 #include "Elevation.h"
+#include "ManagerLog.h"
 #include "ServiceSetup.h"
 #include "TForm1.h"
-#include "common/log/DiagnosticLog.h"
 #include "common/widgets/WidgetPrompts.h"
 #include "platform/Clock.h"
 #include "platform/SystemdServices.h"
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     SystemClock clock;
-    InitLog({QStringLiteral("[Ventaro_Service] "), QStringLiteral("Ventaro.log"), &clock});
+    InitLog(ManagerLogSetup(clock, prompts));
     SystemdServices services;
     XdgShell shell;
     TForm1 window(MachineServiceSetup(), services, prompts, shell);
