@@ -6,6 +6,7 @@ shift
 rm -rf "$home"
 mkdir -p "$home/config" "$home/data" "$home/ventaro" "$home/tmp"
 cd "$home" || exit 1
+export VENTARO_TEST_HOME="$home"
 export QT_QPA_PLATFORM=offscreen
 export XDG_CONFIG_HOME="$home/config"
 export XDG_DATA_HOME="$home/data"
