@@ -14,6 +14,7 @@
 #include "service_manager/ServiceUnit.h"
 #include "service_manager/TForm1.h"
 
+#include <QDBusMessage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -23,6 +24,8 @@
 namespace {
 
 constexpr int ServiceTimeoutMs = 30000;
+// systemd answers at once; one that does not is not waited for long.
+constexpr int CallTimeoutMs = 5000;
 
 // Start, Stop, Install, Remove: whether each is enabled.
 using ButtonStates = std::array<bool, 4>;
@@ -84,6 +87,42 @@ class tst_ServiceWindow : public QObject {
         user.setValue(QStringLiteral("web_user"), QStringLiteral("room 12"));
     }
 
+    // A call of systemd's own, made straight as systemctl would, apart from
+    // the code under test. Empty when it went through; otherwise why not.
+    QString callSystemd(const QString& method, const QVariantList& arguments = {}) const {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.systemd1"), QStringLiteral("/org/freedesktop/systemd1"),
+            QStringLiteral("org.freedesktop.systemd1.Manager"), method);
+        call.setArguments(arguments);
+        const QDBusMessage reply =
+            systemd_.connect(QStringLiteral("test")).call(call, QDBus::Block, CallTimeoutMs);
+        return reply.type() == QDBusMessage::ReplyMessage
+                   ? QString()
+                   : method + QStringLiteral(": ") + reply.errorMessage();
+    }
+
+    // The service stopped from outside the window.
+    QString stopFromOutside() const {
+        return callSystemd(QStringLiteral("StopUnit"),
+                           {ServiceUnitName, QStringLiteral("replace")});
+    }
+
+    // Whatever a test left running, stopped from outside and waited for, so
+    // that the next test starts without a service; empty when it has ended,
+    // otherwise why it has not.
+    QString endTheService() const {
+        const auto ended = [this] {
+            const SystemdServices::State state = services_->ServiceGetStatus(ServiceUnitName);
+            return (state == SystemdServices::Stopped || state == SystemdServices::Unknown) &&
+                   !ProcessRunning(QStringLiteral("VentaroSvcTest"));
+        };
+        const QString refused =
+            services_->ServiceInstalled(ServiceUnitName) ? stopFromOutside() : QString();
+        if (QTest::qWaitFor(ended, ServiceTimeoutMs))
+            return QString();
+        return QStringLiteral("the service still runs after the test. ") + refused;
+    }
+
     // The service installed and running, through the window.
     void installRunning(TForm1& window) {
         QTest::mouseClick(window.btnInstall, Qt::LeftButton);
@@ -106,19 +145,21 @@ private Q_SLOTS:
         InitLog({QStringLiteral("[Ventaro_Service] "), QStringLiteral("Ventaro.log"), &clock_});
     }
 
+    // Goes through whatever the test left: what cannot be undone fails the
+    // test that left it, and nothing is waited for without a bound.
     void cleanup() {
         prompts_.clear();
         shell_.opened.clear();
         if (!services_)
             return;
-        if (services_->ServiceRunning(ServiceUnitName))
-            services_->ServiceStop(ServiceUnitName);
-        QTRY_VERIFY_WITH_TIMEOUT(!ProcessRunning(QStringLiteral("VentaroSvcTest")),
-                                 ServiceTimeoutMs);
+        QStringList problems{endTheService()};
         QFile::remove(setup().unitDirectory + ServiceUnitName);
-        services_->reload();
+        problems << callSystemd(QStringLiteral("Reload"));
         QFile::remove(setup().serviceSettingsFile);
         QFile::remove(setup().userSettingsFile);
+        problems.removeAll(QString());
+        if (!problems.isEmpty())
+            QFAIL(qPrintable(problems.join(u'\n')));
     }
 
     void withoutTheServiceOnlyInstallIsOffered() {
@@ -338,7 +379,7 @@ private Q_SLOTS:
         const auto window = openWindow();
         installRunning(*window);
         const qint64 before = QFileInfo(LogFilePath()).size();
-        services_->ServiceStop(ServiceUnitName);
+        QCOMPARE(stopFromOutside(), QString());
         QTRY_VERIFY_WITH_TIMEOUT(!window->iLedServiceStatus->isOn(), ServiceTimeoutMs);
         // Later polls find nothing new to log.
         window->Timer1Timer();
