@@ -17,13 +17,15 @@ public:
         QJsonObject query;
     };
 
-    // `faults` as the server's --fault options, "login=malformed".
-    bool start(const QString& password, const QStringList& faults = {}) {
+    // `faults` as the server's --fault options, "login=malformed"; the
+    // account is `user`'s.
+    bool start(const QString& password, const QStringList& faults = {},
+               const QString& user = QStringLiteral("anna")) {
         QStringList arguments{QStringLiteral(CLOUD_SERVER),
                               QStringLiteral("--port"),
                               QStringLiteral("0"),
                               QStringLiteral("--user"),
-                              QStringLiteral("anna"),
+                              user,
                               QStringLiteral("--password"),
                               password};
         for (const QString& fault : faults)

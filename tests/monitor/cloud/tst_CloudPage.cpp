@@ -304,6 +304,45 @@ private Q_SLOTS:
         QVERIFY(w().ProgressBarLogin->isHidden());
     }
 
+    // A user name and a password reach the server as typed, whatever signs
+    // of a web address they hold, in every request that carries them.
+    void addressSignsReachTheServerAsTyped_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("number sign in the user") << "anna#2"
+                                                 << "s3gr#to";
+        QTest::newRow("number sign in the password") << "anna"
+                                                     << "pa#ss word";
+        QTest::newRow("query signs") << "a&b=c?d"
+                                     << "?x=1&y=2+3";
+        QTest::newRow("escapes and blanks") << "100% anna"
+                                            << "50%25 %2B ü";
+    }
+
+    void addressSignsReachTheServerAsTyped() {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        server_ = std::make_unique<ReferenceServer>();
+        QVERIFY(server_->start(password, {}, user));
+        startMonitor(server_->base(), password, user);
+        QTRY_COMPARE_WITH_TIMEOUT(server_->requestsTo(Login).size(), 1, 30000);
+        QCOMPARE(server_->requestsTo(Login).at(0).query.value(QStringLiteral("user")).toString(),
+                 user);
+        // The server takes the password only as it was given to it.
+        QTRY_VERIFY_WITH_TIMEOUT(w().ProgressBarLogin->isHidden(), 30000);
+        QVERIFY(cloud().LoginValido());
+        associate();
+        tick(w().chkAbilitaPush);
+        QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);
+        read(25);
+        read(36.2);
+        // The login, the check, two uploads and the push.
+        QTRY_COMPARE_WITH_TIMEOUT(server_->requests().size(), 5, 30000);
+        QCOMPARE(server_->requestsTo(Push).size(), 1);
+        for (const ReferenceServer::Request& request : server_->requests())
+            QCOMPARE(request.query.value(QStringLiteral("user")).toString(), user);
+    }
+
     void nothingToLogInWith_data() {
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
