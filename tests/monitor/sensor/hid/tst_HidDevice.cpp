@@ -87,6 +87,8 @@ private slots:
     void failedReadIsOpenedAgain();
     void deviceThatStaysUnreadableIsGivenUp_data();
     void deviceThatStaysUnreadableIsGivenUp();
+    void startingAgainGivesAllAttemptsBack_data();
+    void startingAgainGivesAllAttemptsBack();
     void destroyingDeviceStopsReading();
     void writeIsForwarded();
     void deviceWithoutAccess();
@@ -340,6 +342,53 @@ void tst_HidDevice::deviceThatStaysUnreadableIsGivenUp() {
     QCOMPARE(reopens, 3);
     QVERIFY(!device.isReading());
     QVERIFY(device.isAttached());
+}
+
+void tst_HidDevice::startingAgainGivesAllAttemptsBack_data() {
+    QTest::addColumn<int>("stopAtReopen"); // 0: once given up
+    QTest::addColumn<int>("intervalMs");
+    QTest::newRow("given up, then started again") << 0 << 10;
+    // The stop waits behind the opening that asked for it, well before the
+    // next one is due.
+    QTest::newRow("stopped while opened again, then started again") << 2 << 100;
+}
+
+// Two outages in a row with no report read in between: stopping and starting
+// again, as the acquisition does, gives the second one every attempt.
+void tst_HidDevice::startingAgainGivesAllAttemptsBack() {
+    QFETCH(int, stopAtReopen);
+    QFETCH(int, intervalMs);
+    const auto line = std::make_shared<FakeLine>();
+    Recorder recorder;
+    HidDevice* device = nullptr;
+    int reopens = 0;
+    int reopensAtStart = -1;
+    const auto startAgain = [&] {
+        device->setOnData({});
+        reopensAtStart = reopens;
+        device->setOnData(recorder.handler());
+    };
+    const auto reopen = [&]() -> std::unique_ptr<HidConnection> {
+        if (++reopens != stopAtReopen)
+            return std::make_unique<FakeConnection>(line);
+        QMetaObject::invokeMethod(device, startAgain, Qt::QueuedConnection);
+        return nullptr;
+    };
+    HidDevice sensor(sensorInfo(), std::make_unique<FakeConnection>(line), reopen, {4, intervalMs});
+    device = &sensor;
+    QSignalSpy lost(&sensor, &HidDevice::readingLost);
+    sensor.setOnData(recorder.handler());
+
+    line->fail();
+    if (stopAtReopen == 0) {
+        QTRY_COMPARE(lost.size(), 1);
+        QCOMPARE(reopens, 4);
+        startAgain();
+    }
+    QTRY_COMPARE(lost.size(), stopAtReopen == 0 ? 2 : 1);
+    QCOMPARE(reopens - reopensAtStart, 4);
+    QVERIFY(sensor.isAttached());
+    QVERIFY(recorder.deliveries.isEmpty());
 }
 
 void tst_HidDevice::destroyingDeviceStopsReading() {
