@@ -16,11 +16,13 @@
 #include <BuildSettings.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -36,6 +38,20 @@ QString OneLogLine(QString report) {
     return report.replace(u'\n', QStringLiteral("; "));
 }
 constexpr int StopCheckMs = 100;
+
+// The monitor's own autosave file in `dataDir`: "AutoSave", the sensor code
+// (up to five digits and capitals, none before one is entered), ".log". With
+// several, the one written last; with none, the name of the one with no code.
+QString NewestAutosave(const QString& dataDir) {
+    static const QRegularExpression ownName(QStringLiteral("^AutoSave[0-9A-Z]{0,5}\\.log$"));
+    const QStringList newestFirst = QDir(dataDir).entryList(
+        {QStringLiteral("AutoSave*.log")}, QDir::Files | QDir::CaseSensitive, QDir::Time);
+    for (const QString& name : newestFirst) {
+        if (ownName.match(name).hasMatch())
+            return dataDir + name;
+    }
+    return dataDir + QStringLiteral("AutoSave.log");
+}
 
 QPushButton* AddButton(QWidget* window, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, window);
@@ -250,7 +266,7 @@ void TForm1::btnOpenAutosaveClick() {
             SettingsStore(setup_.serviceSettingsFile).open())
         path = key->readText(MonitorValues::CustomAutosave).value_or(QString());
     if (path.isEmpty())
-        path = setup_.serviceDataDir + QStringLiteral("Autosave.log");
+        path = NewestAutosave(setup_.serviceDataDir);
     WriteLog(QStringLiteral("open autosave: ") + path);
     shell_.open(path);
 }

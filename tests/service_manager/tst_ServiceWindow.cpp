@@ -349,24 +349,45 @@ private Q_SLOTS:
     }
 
     void openAutosave_data() {
-        QTest::addColumn<QString>("custom"); // null: no value at all
-        QTest::addColumn<QString>("opened"); // relative to the scratch folder
+        QTest::addColumn<QString>("custom");    // null: no value at all
+        QTest::addColumn<QStringList>("files"); // in the service's data folder, oldest first
+        QTest::addColumn<QString>("opened");    // relative to that folder unless absolute
 
-        QTest::newRow("before any copy") << QString() << "service-data/Autosave.log";
-        QTest::newRow("empty name") << ""
-                                    << "service-data/Autosave.log";
-        QTest::newRow("custom name") << "/srv/room 12.log"
-                                     << "/srv/room 12.log";
+        const QString noCode = QStringLiteral("AutoSave.log");
+        const QString coded = QStringLiteral("AutoSave7KQ2M.log");
+        QTest::newRow("no file at all") << QString() << QStringList() << noCode;
+        QTest::newRow("only the one with no code") << QString() << QStringList(noCode) << noCode;
+        QTest::newRow("a coded one newer") << QString() << QStringList({noCode, coded}) << coded;
+        QTest::newRow("newer ones that no code names")
+            << QString()
+            << QStringList({coded, "AutoSave7KQ2M9.log", "AutoSaveab.log", "AutoSave-1.log",
+                            "autosave.log", "AutoSave.txt"})
+            << coded;
+        QTest::newRow("an empty name stored") << "" << QStringList(coded) << coded;
+        QTest::newRow("a name stored")
+            << "/srv/room 12.log" << QStringList(coded) << "/srv/room 12.log";
     }
 
     void openAutosave() {
         QFETCH(QString, custom);
+        QFETCH(QStringList, files);
         QFETCH(QString, opened);
         if (!custom.isNull())
             QSettings(setup().serviceSettingsFile, QSettings::IniFormat)
                 .setValue(QStringLiteral("customautosavefilename"), custom);
-        const QString expected = opened.startsWith(u'/') ? opened : path(opened);
-        const auto window = openWindow();
+        QTemporaryDir data;
+        ServiceSetup withFiles = setup();
+        withFiles.serviceDataDir = data.path() + u'/';
+        const QDateTime now = QDateTime::currentDateTime();
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            QFile file(withFiles.serviceDataDir + files.at(i));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.setFileTime(now.addSecs(3600 * (i - files.size())),
+                                     QFileDevice::FileModificationTime));
+        }
+        const QString expected =
+            opened.startsWith(u'/') ? opened : withFiles.serviceDataDir + opened;
+        const auto window = openWindow(withFiles);
         QTest::mouseClick(window->btnOpenAutosave, Qt::LeftButton);
 
         QCOMPARE(shell_.opened, QStringList(expected));
