@@ -74,7 +74,9 @@ private Q_SLOTS:
             boxes.at(0)->close();
         };
         if (kind == 2) {
+            BoxWatch watch;
             prompts.notice(Prompts::Icon::Critical, QString(), text);
+            QCOMPARE(watch.waitedFor(), QStringList());
             inspect();
         } else {
             QTimer::singleShot(0, this, inspect);

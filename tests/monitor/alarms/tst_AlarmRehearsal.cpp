@@ -64,6 +64,8 @@ class tst_AlarmRehearsal : public QObject {
     std::unique_ptr<SimulatedHidBackend> hid_;
     std::unique_ptr<MonitorFixture> monitor_;
     QList<ReceivedMail> received_;
+    // Every box and dialog that would hold up a reading fails the test at once.
+    BoxWatch watch_;
 
     // Collects what the server received; safe to ask repeatedly.
     qsizetype received() {
@@ -126,6 +128,7 @@ class tst_AlarmRehearsal : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(server_.start(), qPrintable(server_.errorString())); }
+    void cleanup() { QCOMPARE(watch_.waitedFor(), QStringList()); }
 
     void alarmReturnAndShutdown() {
         storeAlarmSettings();
@@ -237,7 +240,6 @@ private slots:
         storeAlarmSettings();
         storeSetting(setting, value);
         WidgetPrompts boxes;
-        BoxWatch watch;
         startMonitor(&boxes);
         QVERIFY(readInsideTheLimits());
 
@@ -248,7 +250,7 @@ private slots:
         read(51);
         QVERIFY(monitor_->app.turnOffDialog().isVisible());
         QCOMPARE(BoxWatch::shown(box), 1);
-        QCOMPARE(watch.waitedFor(), QStringList());
+        QCOMPARE(watch_.waitedFor(), QStringList());
 
         monitor_->app.turnOffDialog()
             .findChild<QPushButton*>(QStringLiteral("BtnAnnullaTurnOff"))
