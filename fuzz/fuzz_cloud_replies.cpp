@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (login) {
         Require(check.has_value(), "a readable login reply is a readable check reply");
         Require(login->accepted == *check, "both read the same user_ok");
-        Require(login->accepted || login->codes.isEmpty(), "a rejected login carries no codes");
+        Require(login->accepted || !login->codes, "a rejected login carries no codes");
     }
     return 0;
 }
