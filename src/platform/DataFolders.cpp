@@ -76,6 +76,20 @@ QString settingsFile() {
         .fileName();
 }
 
+std::optional<Account> invokingAccount() {
+    const std::optional<uid_t> invoker = geteuid() == 0 ? invokingUid() : std::nullopt;
+    const passwd* entry = invoker ? getpwuid(*invoker) : nullptr;
+    if (!entry)
+        return std::nullopt;
+    return Account{entry->pw_uid, entry->pw_gid};
+}
+
+QString invokingUserDataDir() {
+    const std::optional<Account> invoker = invokingAccount();
+    const QString home = invoker ? homeOf(invoker->uid) : QString();
+    return home.isEmpty() ? QString() : home + QStringLiteral("/.local/share/Norvane/Ventaro/");
+}
+
 QString invokingUserSettingsFile() {
     const std::optional<uid_t> invoker = geteuid() == 0 ? invokingUid() : std::nullopt;
     const QString home = invoker ? homeOf(*invoker) : QString();

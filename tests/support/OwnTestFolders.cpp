@@ -16,8 +16,10 @@ namespace {
 // Set by the wrapper that CTest runs every test through.
 constexpr const char* WrapperMark = "VENTARO_TEST_HOME";
 
+// Open to others like the wrapper's, so that a test may act as another
+// account inside its temporary folder.
 bool makeFolder(const std::string& path) {
-    return mkdir(path.c_str(), 0700) == 0;
+    return mkdir(path.c_str(), 0755) == 0 && chmod(path.c_str(), 0755) == 0;
 }
 
 void useOwnFolders() {
@@ -25,7 +27,7 @@ void useOwnFolders() {
         return;
     const char* tmp = std::getenv("TMPDIR");
     std::string home = std::string(tmp && *tmp ? tmp : "/tmp") + "/ventaro-test-XXXXXX";
-    if (!mkdtemp(home.data())) {
+    if (!mkdtemp(home.data()) || chmod(home.c_str(), 0755) != 0) {
         std::perror("Cannot make the test's own folders");
         std::exit(1);
     }
