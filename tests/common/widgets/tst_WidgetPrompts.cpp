@@ -151,7 +151,9 @@ private Q_SLOTS:
         QCOMPARE(captions, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
 
         prompts.setButtonCaptions({QStringLiteral("Aceptar"), {}, {}, {}});
+        BoxWatch watch;
         prompts.notice(Prompts::Icon::Information, QString(), QStringLiteral("Hecho"));
+        QCOMPARE(watch.waitedFor(), QStringList());
         QCOMPARE(BoxesOnScreen().value(0)->button(QMessageBox::Ok)->text(),
                  QStringLiteral("Aceptar"));
         BoxesOnScreen().value(0)->close();

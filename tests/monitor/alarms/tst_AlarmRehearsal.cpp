@@ -29,6 +29,7 @@
 #include <QTextBrowser>
 
 #include <cmath>
+#include <optional>
 
 using Listener = LocalSmtpServer::Listener;
 
@@ -65,7 +66,7 @@ class tst_AlarmRehearsal : public QObject {
     std::unique_ptr<MonitorFixture> monitor_;
     QList<ReceivedMail> received_;
     // Every box and dialog that would hold up a reading fails the test at once.
-    BoxWatch watch_;
+    std::optional<BoxWatch> watch_;
 
     // Collects what the server received; safe to ask repeatedly.
     qsizetype received() {
@@ -128,7 +129,8 @@ class tst_AlarmRehearsal : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY2(server_.start(), qPrintable(server_.errorString())); }
-    void cleanup() { QCOMPARE(watch_.waitedFor(), QStringList()); }
+    void init() { watch_.emplace(); }
+    void cleanup() { QCOMPARE(watch_->waitedFor(), QStringList()); }
 
     void alarmReturnAndShutdown() {
         storeAlarmSettings();
@@ -250,7 +252,7 @@ private slots:
         read(51);
         QVERIFY(monitor_->app.turnOffDialog().isVisible());
         QCOMPARE(BoxWatch::shown(box), 1);
-        QCOMPARE(watch_.waitedFor(), QStringList());
+        QCOMPARE(watch_->waitedFor(), QStringList());
 
         monitor_->app.turnOffDialog()
             .findChild<QPushButton*>(QStringLiteral("BtnAnnullaTurnOff"))
