@@ -8,8 +8,8 @@
 #   sudo scripts/service-sandbox.sh
 #
 # The service runs as root, as it would under the machine's systemd: its
-# settings are root's (/root/.config/Norvane/Ventaro.conf), its log and
-# autosave in /var/lib/Norvane/Ventaro/.
+# settings are root's (/root/.config/Norvane/Ventaro.conf, where the service
+# manager copies yours), its log and autosave in /var/lib/Norvane/Ventaro/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -26,8 +26,10 @@ mkdir -m 700 "$sandbox/runtime" "$sandbox/home"
 bus="$sandbox/runtime/bus"
 
 # The manager finds /run/systemd/system on a tmpfs of its own namespace, so
-# it believes systemd runs without seeing the machine's.
-env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$sandbox/runtime" HOME="$sandbox/home" \
+# it believes systemd runs without seeing the machine's. Its own files stay in
+# the sandbox's home; no folder of the caller's reaches its services.
+env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
+  -u XDG_STATE_HOME -u VENTARO_DATA_DIR XDG_RUNTIME_DIR="$sandbox/runtime" HOME="$sandbox/home" \
   unshare --mount --propagation private sh -c \
   'mount -t tmpfs ventaro-sandbox /run/systemd && mkdir -p /run/systemd/system &&
    exec /lib/systemd/systemd --user' &
@@ -41,8 +43,11 @@ for _ in $(seq 300); do
 done
 [ -S "$bus" ] || { echo "the sandbox's systemd has no bus" >&2; exit 1; }
 
+# Services get root's home, the one the monitor takes under the machine's
+# systemd (which gives it none), so it reads the settings copied there.
+root_home=$(getent passwd 0 | cut -d: -f6)
 busctl --address="unix:path=$bus" call org.freedesktop.systemd1 /org/freedesktop/systemd1 \
-  org.freedesktop.systemd1.Manager SetEnvironment as 1 \
+  org.freedesktop.systemd1.Manager SetEnvironment as 2 "HOME=${root_home:-/root}" \
   "VENTARO_HID=simulator:$root/tests/fixtures/scenarios/pellago-rh-demo.scenario"
 
 echo "Sandbox systemd: bus $bus, units in $sandbox/runtime/systemd/user"
