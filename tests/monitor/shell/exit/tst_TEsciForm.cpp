@@ -197,14 +197,15 @@ private slots:
     }
 
     void switchedOffExitNeedsNoPassword() {
-        seedPassword(PasswordHash::hash(Password));
+        const QByteArray hash = PasswordHash::hash(Password);
+        seedPassword(hash);
         form().show();
         type(Password);
         box()->click();
         QVERIFY(!box()->isChecked());
         click("btAnnula");
         QCOMPARE(stored(QStringLiteral("ExitPasswordON")).toInt(), 0);
-        QVERIFY(stored(QStringLiteral("ExitPassword")).isValid());
+        QCOMPARE(stored(QStringLiteral("ExitPassword")).toByteArray(), hash);
 
         QVERIFY(!runModal([&] { click("btnExit"); }));
         QVERIFY(form().UscitaConfermata());

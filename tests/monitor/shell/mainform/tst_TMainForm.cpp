@@ -3,6 +3,7 @@
 #include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
 #include "common/widgets/OfficeStatusBar.h"
+#include "monitor/alarms/dialog/TAllarmeForm.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
 #include "monitor/display/TrayPresence.h"
@@ -331,8 +332,9 @@ private Q_SLOTS:
             QVERIFY2(stored.contains(name), qPrintable(name));
         for (const char* name : {"icona_temp", "icona_RH", "grafico_temp", "grafico_RH"})
             QVERIFY2(!stored.contains(QLatin1String(name)), name);
-        // The pop-up switch is part of the alarm group, saved after the main values.
-        QVERIFY(stored.contains(QStringLiteral("popup")));
+        // The pop-up switch is part of the alarm group, saved after the main values;
+        // it starts on.
+        QCOMPARE(stored.value(QStringLiteral("popup")).toInt(), 1);
         QCOMPARE(stored.value(QStringLiteral("ritardo_acq")).toInt(), 90);
         QCOMPARE(stored.value(QStringLiteral("unita_misura")).toString(), QStringLiteral("C"));
         QCOMPARE(stored.value(QStringLiteral("colore_temp")).toInt(), 0x0000ff);
@@ -373,6 +375,9 @@ private Q_SLOTS:
         MonitorFixture monitor;
         monitor.start();
         monitor.w().TrackBarRitardo->setValue(90);
+        // Switched off in the alarm dialog: on screen, not stored yet.
+        monitor.app.alarmDialog().findChild<QCheckBox*>(QStringLiteral("chkPopUp"))->click();
+        QVERIFY(!storedSetting(QStringLiteral("popup")).isValid());
         LogTail log;
         QVERIFY(monitor.w().AdvBtnServizio->isEnabled());
         monitor.w().AdvBtnServizio->click();
@@ -382,7 +387,7 @@ private Q_SLOTS:
                                               "Saving setting (alarm)...",
                                               "o Software\\Norvane\\Ventaro", "Setting saved"}));
         QCOMPARE(storedSetting(QStringLiteral("ritardo_acq")).toInt(), 90);
-        QVERIFY(storedSetting(QStringLiteral("popup")).isValid());
+        QCOMPARE(storedSetting(QStringLiteral("popup")).toInt(), 0);
         QCOMPARE(monitor.shell.started,
                  QList<QStringList>{{QCoreApplication::applicationDirPath() +
                                      QStringLiteral("/service/Ventaro_Service")}});
