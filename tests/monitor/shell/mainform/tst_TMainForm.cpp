@@ -332,7 +332,7 @@ private Q_SLOTS:
             QVERIFY2(stored.contains(name), qPrintable(name));
         for (const char* name : {"icona_temp", "icona_RH", "grafico_temp", "grafico_RH"})
             QVERIFY2(!stored.contains(QLatin1String(name)), name);
-        // The pop-up switch is part of the alarm group, saved after the main values;
+        // The pop-up switch belongs to the alarm group, saved after the main values;
         // it starts on.
         QCOMPARE(stored.value(QStringLiteral("popup")).toInt(), 1);
         QCOMPARE(stored.value(QStringLiteral("ritardo_acq")).toInt(), 90);
