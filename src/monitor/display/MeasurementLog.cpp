@@ -18,6 +18,10 @@ namespace {
 
 const char FileTypeProperty[] = "fileType";
 
+QString UnwritableText(const QString& path, const QString& reason) {
+    return QStringLiteral("Cannot save the log to \"%1\": %2").arg(path, reason);
+}
+
 QString logBool(bool value) {
     return value ? QStringLiteral("-1") : QStringLiteral("0");
 }
@@ -77,7 +81,7 @@ QByteArray MeasurementLog::header() const {
 // A tick that fails while the previous failure is still on screen is only
 // logged, so an unwritable autosave file never piles up message boxes.
 void MeasurementLog::reportUnwritable(const QString& path, const QString& reason) {
-    const QString text = QStringLiteral("Cannot save the log to \"%1\": %2").arg(path, reason);
+    const QString text = UnwritableText(path, reason);
     WriteLog(text);
     if (reporting_)
         return;
@@ -144,11 +148,23 @@ void MeasurementLog::applyTimerState() {
 
 void MeasurementLog::TimerAutoSaveTimer() {
     const QString path = autoSavePath();
-    if (const auto failure = autoSave_.save(path, header(), w_.LogMemo->contents())) {
+    if (const auto failure = autoSaveNow(path))
         reportUnwritable(path, *failure);
+}
+
+void MeasurementLog::saveBeforeEnd() {
+    if (!w_.TimerAutoSave->isActive())
         return;
-    }
+    const QString path = autoSavePath();
+    if (const auto failure = autoSaveNow(path))
+        WriteLog(UnwritableText(path, *failure));
+}
+
+std::optional<QString> MeasurementLog::autoSaveNow(const QString& path) {
+    if (auto failure = autoSave_.save(path, header(), w_.LogMemo->contents()))
+        return failure;
     WriteLog(QStringLiteral("Saving log \"") + path + QLatin1Char('"'));
+    return std::nullopt;
 }
 
 void MeasurementLog::AdvGlowButton1Click() {

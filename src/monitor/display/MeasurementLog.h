@@ -48,6 +48,10 @@ public:
     void EditAutoSaveLogChange();
     void chkAutoSaveLogClick();
     void TimerAutoSaveTimer();
+    // When the program is told to end: with autosave running, the lines the
+    // memo gained since the last tick reach the file. Nothing waits for the
+    // user; a file that cannot be written is only logged.
+    void saveBeforeEnd();
     void AdvGlowButton1Click();
     void AdvBtnVisualizzaStampaClick();
 
@@ -56,6 +60,8 @@ private:
     QByteArray header() const;
     QString chooseTextFile(const QString& fileName);
     void reportUnwritable(const QString& path, const QString& reason);
+    // The autosave file written and logged, or why it was not.
+    std::optional<QString> autoSaveNow(const QString& path);
     void applyTimerState();
 
     const DisplayWidgets& w_;

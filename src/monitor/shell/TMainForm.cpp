@@ -327,6 +327,7 @@ void TMainForm::HidCtlDeviceData(HidDevice* device, quint8 reportId, const quint
 }
 
 void TMainForm::EndSession() {
+    log_->saveBeforeEnd();
     ending_ = true;
     Q_EMIT ended();
 }

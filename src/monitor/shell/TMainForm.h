@@ -55,7 +55,8 @@ public:
 
     void HidCtlDeviceData(HidDevice* device, quint8 reportId, const quint8* data, quint16 size);
     // The desktop session ends or the system asks the program to stop: end
-    // at once, without asking and without saving.
+    // at once, without asking and without saving the settings; a running
+    // autosave first writes the memo's newest lines.
     void EndSession();
 
     // What the program and the tests reach that is no child object of the

@@ -35,6 +35,7 @@ const QByteArray ItalianHeader =
     ";LOG Temperatura/Umidità Rilevata\r\n;Data/Ora\tTemperatura (°C)\tUmidità (%)\r\n";
 const QStringList TwoLines{QStringLiteral("14/03/26 13:48:20; 25; 50"),
                            QStringLiteral("14/03/26 13:48:22; 25.1; 50.5")};
+const QString ThirdLine = QStringLiteral("14/03/26 13:48:24; 25.2; 51");
 
 // Answers like FakePrompts; also keeps what each save dialog was opened with
 // and can act while a message is on screen, as a modal box lets timers do.
@@ -450,6 +451,43 @@ private Q_SLOTS:
         QVERIFY(tick());
         QCOMPARE(readFile(defaultAutoSaveFile()), ItalianHeader + "14/03/26 14:00:00; 26; 51\r\n");
         QCOMPARE(log.messages(), QStringList{"Saving log \"" + defaultAutoSaveFile() + '"'});
+    }
+
+    // Told to end, the program writes what the memo gained since the last
+    // tick, and only while autosave runs.
+    void theEndWritesWhatTheTickHasNotYet_data() {
+        QTest::addColumn<bool>("autoSaveOn");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("autosave on") << true
+                                     << ItalianHeader + TwoLines.join("\r\n").toUtf8() + "\r\n" +
+                                            ThirdLine.toUtf8() + "\r\n";
+        QTest::newRow("autosave off")
+            << false << ItalianHeader + TwoLines.first().toUtf8() + "\r\n";
+    }
+    void theEndWritesWhatTheTickHasNotYet() {
+        QFETCH(bool, autoSaveOn);
+        QFETCH(QByteArray, file);
+        switchAutoSaveOn();
+        fillMemo({TwoLines.first()});
+        QVERIFY(tick());
+        if (!autoSaveOn)
+            w_.chkAutoSaveLog->click();
+        fillMemo({TwoLines.last(), ThirdLine});
+        log_->saveBeforeEnd();
+        QCOMPARE(readFile(defaultAutoSaveFile()), file);
+        QCOMPARE(prompts_->fake.shown().size(), 0);
+    }
+
+    void theEndWaitsForNoOneOnAnUnwritableFile() {
+        const QString path = scratch(QStringLiteral("missing/AutoSave.log"));
+        log_->setCustomAutosaveFileName(path);
+        switchAutoSaveOn();
+        fillMemo(TwoLines);
+        LogTail log;
+        log_->saveBeforeEnd();
+        QCOMPARE(prompts_->fake.shown().size(), 0);
+        QCOMPARE(log.messages().size(), 1);
+        QVERIFY(log.messages().first().startsWith("Cannot save the log to \"" + path + '"'));
     }
 
     void showHideAndClear() {

@@ -423,6 +423,22 @@ private Q_SLOTS:
         QVERIFY(!storedSetting(QStringLiteral("ritardo_acq")).isValid());
     }
 
+    // A running autosave gets its last lines in before the end; the
+    // settings still are not saved.
+    void endOfSessionWritesTheRunningAutosave() {
+        storeSetting(QStringLiteral("AutoSaveLog"), 1);
+        storeSetting(QStringLiteral("AutoSaveLog_min"), QStringLiteral("5"));
+        MonitorFixture monitor;
+        monitor.start();
+        const QString autosave = DataFolders::commonDataDir() + QStringLiteral("AutoSave.log");
+        QFile::remove(autosave);
+        LogTail log;
+        monitor.form().EndSession();
+        QVERIFY(QFile::exists(autosave));
+        QCOMPARE(log.messages(), QStringList{"Saving log \"" + autosave + '"'});
+        QVERIFY(!storedSetting(QStringLiteral("ritardo_acq")).isValid());
+    }
+
     void anUnwritableStoreLeavesTheProgramRunning() {
         const QString blocked = QDir::current().filePath(QStringLiteral("blocked.conf"));
         QVERIFY(QDir().mkpath(blocked));
