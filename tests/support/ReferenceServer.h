@@ -27,10 +27,13 @@ public:
                               QStringLiteral("--user"),
                               user,
                               QStringLiteral("--password"),
-                              password};
+                              password,
+                              QStringLiteral("--end-with-stdin")};
         for (const QString& fault : faults)
             arguments << QStringLiteral("--fault") << fault;
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Its input stays open while this process lives: a test that aborts
+        // takes its server with it.
         process_.start(QStringLiteral("/usr/bin/python3"), arguments);
         if (!QTest::qWaitFor([this] { return process_.canReadLine(); }, 30000))
             return false;
