@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format ccache
   qt6-base-dev qt6-base-dev-tools libqt6svg6
   libqcustomplot-dev libqcustomplot2.1-qt6
-  libhidapi-dev libudev-dev
+  libhidapi-dev libudev-dev libsystemd-dev
   umockdev libumockdev-dev
   libsodium-dev
   libcurl4-openssl-dev libgmime-3.0-dev ca-certificates

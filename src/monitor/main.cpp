@@ -11,6 +11,7 @@
 #include "platform/LogindPowerControl.h"
 #include "platform/Prompts.h"
 #include "platform/SignalWatcher.h"
+#include "platform/SystemdNotify.h"
 #include "platform/XdgShell.h"
 
 #include <QSessionManager>
@@ -51,5 +52,7 @@ int main(int argc, char** argv) {
                      &TMainForm::EndSession);
     if (shown)
         form.show();
+    SystemdNotify systemd;
+    QObject::connect(&form, &TMainForm::ended, &systemd, &SystemdNotify::stopping);
     return app.exec();
 }
