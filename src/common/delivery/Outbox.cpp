@@ -47,6 +47,10 @@ std::optional<OutboxEntry> FromJson(const QByteArray& bytes, QString& problem) {
 Outbox::Outbox(QString folder)
     : folder_(std::move(folder)) {}
 
+Outbox Outbox::inDataFolder() {
+    return Outbox(DataFolders::commonDataDir() + QStringLiteral("outbox"));
+}
+
 QString Outbox::fileOf(const QString& kind) const {
     return QDir(folder_).filePath(kind + QStringLiteral(".json"));
 }

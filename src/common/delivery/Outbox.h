@@ -24,6 +24,8 @@ struct OutboxEntry {
 class Outbox {
 public:
     explicit Outbox(QString folder);
+    // The outbox of this account's data folder.
+    static Outbox inDataFolder();
 
     // False, with a line in the log, when the entry could not be written.
     bool save(const QString& kind, const OutboxEntry& entry) const;
