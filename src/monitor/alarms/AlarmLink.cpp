@@ -110,7 +110,8 @@ void AlarmLink::createEmailDispatch() {
         [this] { dialog_->clearEmailStatus(); },
         [this](const QString& line) { dialog_->appendEmailStatus(line); },
         [this](bool ok) { dialog_->setEmailLight(ok ? EmailLight::Green : EmailLight::Red); }};
-    emails_ = std::make_unique<EmailDispatch>(prepare, view, sensor_.lettura, strings_);
+    emails_ = std::make_unique<EmailDispatch>(prepare, view, sensor_.lettura, strings_,
+                                              *platform_.clock, Outbox::inDataFolder());
 }
 
 void AlarmLink::createSmsDispatch() {

@@ -7,6 +7,7 @@ void AlarmStrings::UpdateStrings(const TextLookup& lookup) {
     VENTARO_LOOKUP(strsLimiteTemp);
     VENTARO_LOOKUP(strsNoValidEmail2);
     VENTARO_LOOKUP(strsPushInviata);
+    VENTARO_LOOKUP(strsRiprovaEmail);
     VENTARO_LOOKUP(strsSuperataSoglia);
     VENTARO_LOOKUP(strsSuperateSoglie);
     VENTARO_LOOKUP(strsTemp);

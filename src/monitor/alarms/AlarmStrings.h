@@ -13,6 +13,7 @@ struct AlarmStrings {
     QString strsLimiteTemp;
     QString strsNoValidEmail2;
     QString strsPushInviata;
+    QString strsRiprovaEmail;
     QString strsSuperataSoglia;
     QString strsSuperateSoglie;
     QString strsTemp;

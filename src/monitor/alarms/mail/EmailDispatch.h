@@ -1,18 +1,24 @@
 #pragma once
 
 #include "MailJob.h"
+#include "SmtpSender.h"
+#include "common/delivery/PendingDelivery.h"
 
 #include <QObject>
 
+#include <deque>
 #include <functional>
 #include <optional>
 
+class Clock;
 struct Lettura;
 struct AlarmStrings;
 
 // Starts the alarm, return, regular and test e-mails one at a time: a request
 // made while a send runs waits for it and then goes out, so two sends never
-// overlap. Progress goes to the alarm dialog's status box and the log.
+// overlap. Progress goes to the alarm dialog's status box and the log. An
+// e-mail whose send failed in a way that may pass waits in the outbox and is
+// sent again, as it was composed, with a growing pause.
 class EmailDispatch : public QObject {
     Q_OBJECT
 
@@ -25,27 +31,42 @@ public:
     };
 
     // prepare gives the job to send now, or nothing when the e-mail cannot
-    // be prepared (it has said why).
+    // be prepared (it has said why). A retry takes only the server, its
+    // login and TLS from it.
     EmailDispatch(std::function<std::optional<MailJob>()> prepare, StatusView view,
-                  const Lettura& lettura, const AlarmStrings& strings, QObject* parent = nullptr);
+                  const Lettura& lettura, const AlarmStrings& strings, const Clock& clock,
+                  Outbox outbox, QObject* parent = nullptr);
 
     // False when the e-mail could not be prepared; a request that has to
     // wait for the running send counts as on its way.
     bool AvviaInvioEmail();
-    bool EmailInCorso() const { return inCorso_; }
+    bool EmailInCorso() const { return running_.has_value(); }
+
+    PendingDelivery& pending() { return pending_; }
 
 Q_SIGNALS:
     // Every send, whatever its outcome, ends with this.
     void sendEnded(bool ok);
 
 private:
-    bool startSend();
-    void sendFinished(bool ok, const QString& error);
+    // A new e-mail, or the retry of the waiting one with whom to tell.
+    struct Request {
+        std::optional<ComposedMail> mail;
+        PendingDelivery::Done done;
+    };
+
+    bool startSend(Request request);
+    void logStart(const MailJob& job, const Request& request) const;
+    void sendFinished(const MailOutcome& outcome);
+    void startNext();
+    void retry(const QJsonObject& record, const PendingDelivery::Done& done);
+    void showRetry(int retry, qint64 seconds, const QString& reason);
 
     std::function<std::optional<MailJob>()> prepare_;
     StatusView view_;
     const Lettura& lettura_;
     const AlarmStrings& strings_;
-    bool inCorso_ = false;
-    int waiting_ = 0;
+    std::optional<Request> running_;
+    std::deque<Request> waiting_;
+    PendingDelivery pending_;
 };

@@ -5,8 +5,9 @@
 
 #include <QThread>
 
-InviaEmailThread::InviaEmailThread(MailJob job)
-    : job_(std::move(job)) {
+InviaEmailThread::InviaEmailThread(MailJob job, std::optional<ComposedMail> mail)
+    : job_(std::move(job))
+    , mail_(std::move(mail)) {
     // On the creating thread, before any worker can touch the libraries.
     InitMailLibraries();
     thread_.reset(QThread::create([this] { run(); }));
@@ -22,14 +23,15 @@ void InviaEmailThread::start() {
 
 void InviaEmailThread::run() {
     // Each signal is emitted on the creating thread, queued there in order.
-    const MailOutcome outcome = SendMail(job_, [this](const QString& line) {
+    const StatusSink status = [this](const QString& line) {
         QMetaObject::invokeMethod(
             this, [this, line] { Q_EMIT statusLine(line); }, Qt::QueuedConnection);
-    });
+    };
+    const MailOutcome outcome = mail_ ? SendComposed(job_, *mail_, status) : SendMail(job_, status);
     QMetaObject::invokeMethod(
         this,
         [this, outcome] {
-            Q_EMIT finished(outcome.ok, outcome.error);
+            Q_EMIT finished(outcome);
             deleteLater();
         },
         Qt::QueuedConnection);

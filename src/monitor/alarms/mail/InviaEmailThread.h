@@ -1,11 +1,13 @@
 #pragma once
 
 #include "MailJob.h"
+#include "SmtpSender.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -22,7 +24,9 @@ class InviaEmailThread : public QObject {
     Q_OBJECT
 
 public:
-    explicit InviaEmailThread(MailJob job);
+    // With `mail`, that message is sent again as it was composed; the job
+    // then gives only the server, its login and TLS.
+    explicit InviaEmailThread(MailJob job, std::optional<ComposedMail> mail = std::nullopt);
 
     // Starts the send; call once.
     void start();
@@ -32,7 +36,7 @@ Q_SIGNALS:
     // password.
     void statusLine(const QString& line);
     // The send is over: ok, or the error text to show after "ERRORE: ".
-    void finished(bool ok, const QString& error);
+    void finished(const MailOutcome& outcome);
 
 private:
     // Only deleteLater ends it, once the thread has ended.
@@ -41,5 +45,6 @@ private:
     void run();
 
     const MailJob job_;
+    const std::optional<ComposedMail> mail_;
     std::unique_ptr<QThread> thread_;
 };

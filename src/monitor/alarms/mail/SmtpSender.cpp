@@ -155,6 +155,7 @@ public:
 
     bool run(const QByteArray& url, bool withLogin);
     QString error() const { return error_; }
+    bool mayPass() const;
     bool refusedForLackOfLogin() const {
         return code_ == CURLE_LOGIN_DENIED && transcript_.authOfferedWithoutLogin();
     }
@@ -197,6 +198,25 @@ bool Attempt::run(const QByteArray& url, bool withLogin) {
     return code_ == CURLE_OK;
 }
 
+// The server's own reply decides where there is one; otherwise only what
+// lies on this side (a certificate, the settings) cannot pass by waiting.
+bool Attempt::mayPass() const {
+    if (transcript_.lastReplyFailed())
+        return transcript_.lastReply().startsWith(u'4');
+    switch (code_) {
+    case CURLE_LOGIN_DENIED:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return false;
+    default:
+        return true;
+    }
+}
+
 void Attempt::setMessage(CURL* curl, Upload& upload, const StringList& recipients) {
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mail_.envelopeSender.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get());
@@ -219,21 +239,42 @@ void Attempt::finish(const char* errorBuffer) {
 
 } // namespace
 
+namespace {
+
+MailOutcome Sent(const MailJob& job, const ComposedMail& mail, const QByteArray& url,
+                 const StatusSink& status) {
+    Attempt attempt(job, mail, status);
+    if (attempt.run(url, WantsLogin(job)))
+        return {true, {}, false, mail};
+    if (!WantsLogin(job) || !attempt.refusedForLackOfLogin())
+        return {false, attempt.error(), attempt.mayPass(), mail};
+    status(QStringLiteral("The server does not offer AUTH LOGIN: sending without a login."));
+    Attempt withoutLogin(job, mail, status);
+    const bool ok = withoutLogin.run(url, false);
+    return {ok, withoutLogin.error(), !ok && withoutLogin.mayPass(), mail};
+}
+
+StatusSink OrNowhere(const StatusSink& sink) {
+    return sink ? sink : [](const QString&) {};
+}
+
+} // namespace
+
 MailOutcome SendMail(const MailJob& job, const StatusSink& sink) {
     InitMailLibraries();
-    const StatusSink status = sink ? sink : [](const QString&) {};
     try {
         const QByteArray url = SmtpUrl(job);
-        const ComposedMail mail = ComposeMail(job, QDateTime::currentDateTime());
-        Attempt attempt(job, mail, status);
-        if (attempt.run(url, WantsLogin(job)))
-            return {true, {}};
-        if (!WantsLogin(job) || !attempt.refusedForLackOfLogin())
-            return {false, attempt.error()};
-        status(QStringLiteral("The server does not offer AUTH LOGIN: sending without a login."));
-        Attempt withoutLogin(job, mail, status);
-        return {withoutLogin.run(url, false), withoutLogin.error()};
+        return Sent(job, ComposeMail(job, QDateTime::currentDateTime()), url, OrNowhere(sink));
     } catch (const MailError& error) {
-        return {false, OneLine(QString::fromUtf8(error.what()))};
+        return {false, OneLine(QString::fromUtf8(error.what())), false, std::nullopt};
+    }
+}
+
+MailOutcome SendComposed(const MailJob& job, const ComposedMail& mail, const StatusSink& sink) {
+    InitMailLibraries();
+    try {
+        return Sent(job, mail, SmtpUrl(job), OrNowhere(sink));
+    } catch (const MailError& error) {
+        return {false, OneLine(QString::fromUtf8(error.what())), false, mail};
     }
 }

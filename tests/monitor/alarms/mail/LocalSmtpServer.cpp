@@ -27,9 +27,11 @@ QString ListenerKey(LocalSmtpServer::Listener listener) {
     case LocalSmtpServer::Listener::NoAuth:
         return QStringLiteral("noauth");
     case LocalSmtpServer::Listener::DropData:
+        return QStringLiteral("dropdata");
+    case LocalSmtpServer::Listener::Busy:
         break;
     }
-    return QStringLiteral("dropdata");
+    return QStringLiteral("busy");
 }
 
 QByteArray ReadAll(const QString& fileName) {
@@ -194,7 +196,7 @@ bool LocalSmtpServer::readPorts() {
     const QJsonObject ports = QJsonDocument::fromJson(process_.readLine()).object();
     for (auto it = ports.begin(); it != ports.end(); ++it)
         ports_.insert(it.key(), quint16(it.value().toInt()));
-    if (ports_.size() != 7) {
+    if (ports_.size() != 8) {
         error_ = QStringLiteral("the SMTP server named no ports");
         return false;
     }

@@ -50,6 +50,7 @@ public:
         NoLogin,  // no TLS; AUTH offered without LOGIN, not required
         NoAuth,   // no TLS; no AUTH offered
         DropData, // no TLS; AUTH not required; breaks off in the middle of DATA
+        Busy,     // no TLS; AUTH not required; refuses every message with a 451
     };
 
     LocalSmtpServer(QString user, QString password);

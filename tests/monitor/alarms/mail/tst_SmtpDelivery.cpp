@@ -1,3 +1,4 @@
+#include "monitor/alarms/mail/ComposedMailRecord.h"
 #include "monitor/alarms/mail/InviaEmailThread.h"
 #include "monitor/alarms/mail/MailJob.h"
 #include "monitor/alarms/mail/MailLibraries.h"
@@ -5,6 +6,8 @@
 
 #include "LocalSmtpServer.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -209,42 +212,46 @@ private slots:
         QVERIFY(!CarriesSecret(send.lines));
     }
 
+    // Whether a failure may pass decides whether the e-mail is sent again.
     void failure_data() {
         QTest::addColumn<TlsMode>("tls");
         QTest::addColumn<Listener>("listener");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("mayPass");
 
         QTest::newRow("wrong password")
             << TlsMode::Disabilitato << Listener::Plain << "password"
-            << "(server reply: 535 5.7.8 Authentication credentials invalid)";
+            << "(server reply: 535 5.7.8 Authentication credentials invalid)" << false;
         QTest::newRow("login required, Nessuna chosen")
             << TlsMode::Disabilitato << Listener::Plain << "no login"
-            << "(server reply: 530 5.7.0 Authentication required)";
+            << "(server reply: 530 5.7.0 Authentication required)" << false;
         QTest::newRow("Disabilitato never starts TLS")
             << TlsMode::Disabilitato << Listener::StartTls << ""
-            << "(server reply: 530 5.7.0 Authentication required)";
+            << "(server reply: 530 5.7.0 Authentication required)" << false;
         QTest::newRow("refused connection")
             << TlsMode::Disabilitato << Listener::Plain << "closed port"
-            << "Failed to connect";
+            << "Failed to connect" << true;
+        QTest::newRow("queue full") << TlsMode::Disabilitato << Listener::Busy << ""
+                                    << "(server reply: 451 4.3.0 Mail queue full" << true;
         QTest::newRow("untrusted certificate, implicit TLS")
             << TlsMode::Abilitato << Listener::Implicit << "unrelated CA"
-            << "certificate";
+            << "certificate" << false;
         QTest::newRow("untrusted certificate, STARTTLS")
             << TlsMode::Default << Listener::StartTls << "unrelated CA"
-            << "certificate";
+            << "certificate" << false;
         QTest::newRow("test CA unknown to the system")
             << TlsMode::Abilitato << Listener::Implicit << "system roots"
-            << "certificate";
+            << "certificate" << false;
         QTest::newRow("no recipient") << TlsMode::Disabilitato << Listener::Plain << "no recipient"
-                                      << "No recipient address";
+                                      << "No recipient address" << false;
         QTest::newRow("port out of range") << TlsMode::Disabilitato << Listener::Plain << "port 0"
-                                           << "Invalid port number: 0";
+                                           << "Invalid port number: 0" << false;
         QTest::newRow("server name with a path")
             << TlsMode::Disabilitato << Listener::Plain << "host with path"
-            << "Invalid SMTP server name: 127.0.0.1/x";
+            << "Invalid SMTP server name: 127.0.0.1/x" << false;
         QTest::newRow("empty server name") << TlsMode::Disabilitato << Listener::Plain << "no host"
-                                           << "No SMTP server given";
+                                           << "No SMTP server given" << false;
     }
 
     void failure() {
@@ -270,8 +277,55 @@ private slots:
         QVERIFY(!send.outcome.ok);
         QFETCH(QString, error);
         QVERIFY2(send.outcome.error.contains(error), qPrintable(send.outcome.error));
+        QFETCH(bool, mayPass);
+        QCOMPARE(send.outcome.mayPass, mayPass);
         QVERIFY(server_.takeReceived().isEmpty());
         QVERIFY(!CarriesSecret(send.lines + QStringList{send.outcome.error}));
+    }
+
+    // Sent again, a message is the one composed the first time, to the
+    // recipients of that time, through the server and login in force now;
+    // the outbox keeps it without the login.
+    void resentAsComposed() {
+        MailJob first = job(TlsMode::Disabilitato, Listener::Plain);
+        first.port = ClosedPort();
+        const Send failed = Sent(first);
+        QVERIFY(failed.outcome.mayPass && failed.outcome.mail);
+        const std::optional<ComposedMail> kept = ComposedMailFrom(RecordOf(*failed.outcome.mail));
+        QVERIFY(kept);
+        QVERIFY(!QJsonDocument(RecordOf(*kept)).toJson().contains(Password.toUtf8()));
+
+        MailJob now = job(TlsMode::Default, Listener::StartTls);
+        now.recipients = QStringLiteral("someone.else@example.net");
+        now.subject = QStringLiteral("a later subject");
+        const MailOutcome again = SendComposed(now, *kept, {});
+        QVERIFY2(again.ok, qPrintable(again.error));
+        const QList<ReceivedMail> received = server_.takeReceived();
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received.first().raw, failed.outcome.mail->message);
+        QCOMPARE(received.first().rcptTos, Two);
+        QCOMPARE(received.first().subject, Subject);
+        QVERIFY(received.first().tls);
+    }
+
+    void aKeptRecordIsCheckedBeforeUse_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::newRow("recipient with a line break")
+            << "envelope_recipients" << QJsonValue(QJsonArray{"a@example.com\r\nRCPT TO:<b@x>"});
+        QTest::newRow("no recipient") << "envelope_recipients" << QJsonValue(QJsonArray{});
+        QTest::newRow("message not Base64") << "message" << QJsonValue("*not base64*");
+        QTest::newRow("no message") << "message" << QJsonValue("");
+        QTest::newRow("sender with a line break") << "envelope_sender" << QJsonValue("a@b\nQUIT");
+    }
+    void aKeptRecordIsCheckedBeforeUse() {
+        QFETCH(QString, field);
+        QFETCH(QJsonValue, value);
+        ComposedMail mail{"ventaro@example.com", {"anna@example.com"}, "Subject: x\r\n\r\nbody"};
+        QJsonObject record = RecordOf(mail);
+        QVERIFY(ComposedMailFrom(record));
+        record.insert(field, value);
+        QVERIFY(!ComposedMailFrom(record));
     }
 
     // A server that takes the connection and never greets.
@@ -285,6 +339,7 @@ private slots:
         QVERIFY(!send.outcome.ok);
         QVERIFY2(send.outcome.error.contains(QStringLiteral("timeout")),
                  qPrintable(send.outcome.error));
+        QVERIFY(send.outcome.mayPass);
     }
 
     void worker_data() {
@@ -306,9 +361,10 @@ private slots:
             offThread = offThread || QThread::currentThread() != thread();
             events.append(line);
         });
-        connect(worker, &InviaEmailThread::finished, this, [&](bool ok, const QString& error) {
+        connect(worker, &InviaEmailThread::finished, this, [&](const MailOutcome& outcome) {
             offThread = offThread || QThread::currentThread() != thread();
-            events.append(ok ? QStringLiteral("finished: ok") : "finished: " + error);
+            events.append(outcome.ok ? QStringLiteral("finished: ok")
+                                     : "finished: " + outcome.error);
         });
         worker->start();
 
