@@ -93,6 +93,20 @@ void WriteOutcomes(Writer& out, const MetricsSnapshot& s) {
     out.counter("ventaro_push_requests_failed_total", "Push requests that failed.", s.push.failed);
 }
 
+void WriteDeliveries(Writer& out, const MetricsSnapshot& s) {
+    static constexpr const char* Kinds[] = {"email", "sms", "push"};
+    out.family("ventaro_messages_waiting", "gauge",
+               "Whether a message of the kind waits for its next attempt.");
+    for (int kind = 0; kind < MetricsSnapshot::DeliveryCount; ++kind)
+        out.sample("ventaro_messages_waiting", s.waiting[kind] ? "1" : "0",
+                   QByteArray("kind=\"") + Kinds[kind] + '"');
+    out.family("ventaro_message_retries_total", "counter",
+               "Attempts made again of messages that could not be delivered at once.");
+    for (int kind = 0; kind < MetricsSnapshot::DeliveryCount; ++kind)
+        out.sample("ventaro_message_retries_total", QByteArray::number(s.retries[kind]),
+                   QByteArray("kind=\"") + Kinds[kind] + '"');
+}
+
 } // namespace
 
 QByteArray Exposition(const MetricsSnapshot& s) {
@@ -108,5 +122,6 @@ QByteArray Exposition(const MetricsSnapshot& s) {
               s.acquiring ? 1.0 : 0.0);
     WriteAlarms(out, s);
     WriteOutcomes(out, s);
+    WriteDeliveries(out, s);
     return out.text();
 }

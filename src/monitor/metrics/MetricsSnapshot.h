@@ -26,6 +26,8 @@ struct MetricsSnapshot {
         quint64 failed = 0;
     };
     enum Alarm { TemperatureHigh, TemperatureLow, HumidityHigh, HumidityLow, AlarmCount };
+    // The kinds of message that are retried when they cannot be delivered.
+    enum Delivery { EmailDelivery, SmsDelivery, PushDelivery, DeliveryCount };
 
     QString buildVersion;
     std::optional<Sensor> sensor = {};
@@ -37,4 +39,6 @@ struct MetricsSnapshot {
     Outcomes emails = {};
     Outcomes sms = {};
     Outcomes push = {};
+    std::array<bool, DeliveryCount> waiting = {};
+    std::array<quint64, DeliveryCount> retries = {};
 };

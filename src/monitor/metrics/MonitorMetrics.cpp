@@ -93,3 +93,11 @@ void MonitorMetrics::smsEnded(bool sent) {
 void MonitorMetrics::pushEnded(bool sent) {
     Count(snapshot_.push, sent);
 }
+
+void MonitorMetrics::setWaiting(MetricsSnapshot::Delivery kind, bool waiting) {
+    snapshot_.waiting[kind] = waiting;
+}
+
+void MonitorMetrics::retryMade(MetricsSnapshot::Delivery kind) {
+    ++snapshot_.retries[kind];
+}

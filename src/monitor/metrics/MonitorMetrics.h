@@ -33,6 +33,8 @@ public:
     void emailEnded(bool sent);
     void smsEnded(bool sent);
     void pushEnded(bool sent);
+    void setWaiting(MetricsSnapshot::Delivery kind, bool waiting);
+    void retryMade(MetricsSnapshot::Delivery kind);
 
 private:
     void readingArrived(const SensorReading& reading);

@@ -72,6 +72,19 @@ private Q_SLOTS:
             QVERIFY2(samples.contains(QLatin1String(expected)), expected);
     }
 
+    void waitingMessagesAndTheirRetries() {
+        MetricsSnapshot s;
+        s.waiting[MetricsSnapshot::SmsDelivery] = true;
+        s.retries[MetricsSnapshot::EmailDelivery] = 3;
+        const QStringList samples = Samples(Exposition(s));
+        for (const char* expected : {"ventaro_messages_waiting{kind=\"email\"} 0",
+                                     "ventaro_messages_waiting{kind=\"sms\"} 1",
+                                     "ventaro_messages_waiting{kind=\"push\"} 0",
+                                     "ventaro_message_retries_total{kind=\"email\"} 3",
+                                     "ventaro_message_retries_total{kind=\"push\"} 0"})
+            QVERIFY2(samples.contains(QLatin1String(expected)), expected);
+    }
+
     void aTemperatureSensorHasNoHumidity() {
         const QByteArray text = Exposition(WithReading(false));
         QVERIFY(text.contains("ventaro_temperature_celsius 21.5"));
