@@ -125,7 +125,8 @@ void AlarmLink::createSmsDispatch() {
     sms_ = std::make_unique<SmsDispatch>(
         widgets, *platform_.prompts, texts,
         [this](const QString& text) { return dialog_->withPlaceholders(text); },
-        [this] { return storedText(store_, MonitorValues::SmsServer); });
+        [this] { return storedText(store_, MonitorValues::SmsServer); }, Outbox::inDataFolder(),
+        *platform_.clock);
 }
 
 void AlarmLink::ControllaAllarmi() {

@@ -13,6 +13,7 @@
 #include <QNetworkRequest>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <utility>
 
@@ -32,16 +33,57 @@ bool IsWebAddress(const QUrl& url) {
            (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
 }
 
+const QString NotWebAddress =
+    QStringLiteral("The SMS gateway's address is not an http or https address.");
+
+// What an SMS needs to be sent again: never the gateway's user or password,
+// which are read from the dialog at each attempt.
+QJsonObject SmsMessage(const QString& number, const QString& text, const QString& sender) {
+    return {{QStringLiteral("number"), number},
+            {QStringLiteral("text"), text},
+            {QStringLiteral("sender"), sender}};
+}
+
+QString Field(const QJsonObject& message, const char* name) {
+    return message.value(QLatin1String(name)).toString();
+}
+
+// A gateway that is down or overloaded, or asks to come back later.
+bool MayPass(int status) {
+    return status >= 500 || status == 408 || status == 429;
+}
+
+// The failures that say nothing of the gateway's will: it could not be
+// reached or did not answer. A redirect refused, or to an unknown protocol,
+// comes back the same way every time.
+bool MayPass(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::ProtocolUnknownError:
+        return false;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 SmsDispatch::SmsDispatch(const SmsWidgets& widgets, Prompts& prompts, TextsSource texts,
-                         Placeholders placeholders, BaseSource baseAddress, QObject* parent)
+                         Placeholders placeholders, BaseSource baseAddress, Outbox outbox,
+                         const Clock& clock, QObject* parent)
     : QObject(parent)
     , w_(widgets)
     , prompts_(prompts)
     , texts_(std::move(texts))
     , placeholders_(std::move(placeholders))
-    , baseAddress_(std::move(baseAddress)) {
+    , baseAddress_(std::move(baseAddress))
+    , pending_(
+          QStringLiteral("sms"), std::move(outbox), clock,
+          [this](const QJsonObject& message, PendingDelivery::Done done) {
+              retry(message, std::move(done));
+          },
+          this) {
     w_.WebBrowser1->setDocument(new InertReplyDocument(w_.WebBrowser1));
     w_.WebBrowser1->setOpenLinks(false);
     w_.WebBrowser1->setOpenExternalLinks(false);
@@ -70,15 +112,13 @@ void SmsDispatch::InviaSMSClick() {
     }
     WriteLog(QStringLiteral("Sending SMS to ") + number);
     const QString text = WithCrLf(placeholders_(w_.TestoSMS->toPlainText()));
-    navigate(SmsGateway::SendRequest(base(), w_.lblUserSMS->text(), w_.lblPasswordSMS->text(),
-                                     number, text, sender),
-             true);
+    send({SmsMessage(number, text, sender), {}});
 }
 
 void SmsDispatch::btnCreditoSMSClick() {
     ControllaCredenzialiSMS();
     navigate(SmsGateway::CreditRequest(base(), w_.lblUserSMS->text(), w_.lblPasswordSMS->text()),
-             false);
+             std::nullopt);
 }
 
 void SmsDispatch::ControllaCredenzialiSMS() {
@@ -98,16 +138,24 @@ QString SmsDispatch::base() const {
     return SmsGateway::BaseAddress(baseAddress_ ? baseAddress_() : QString());
 }
 
+void SmsDispatch::send(SmsAttempt attempt) {
+    const QJsonObject& message = attempt.message;
+    const QUrl url = SmsGateway::SendRequest(base(), w_.lblUserSMS->text(),
+                                             w_.lblPasswordSMS->text(), Field(message, "number"),
+                                             Field(message, "text"), Field(message, "sender"));
+    navigate(url, std::move(attempt));
+}
+
 // Like a browser given a new address: whatever was loading is dropped and
 // the box waits for the new page.
-void SmsDispatch::navigate(const QUrl& url, bool sms) {
+void SmsDispatch::navigate(const QUrl& url, std::optional<SmsAttempt> sms) {
     dropReply();
-    sendingSms_ = sms;
+    sending_ = std::move(sms);
     w_.WebBrowser1->clear();
     if (!IsWebAddress(url)) {
-        reportOutcome(false);
-        show(SmsReply::TransportErrorPage(
-            QStringLiteral("The SMS gateway's address is not an http or https address.")));
+        reportOutcome(DeliveryOutcome::permanent(NotWebAddress));
+        show(SmsReply::TransportErrorPage(NotWebAddress));
+        requestEnded();
         return;
     }
     QNetworkRequest request(url);
@@ -119,11 +167,36 @@ void SmsDispatch::navigate(const QUrl& url, bool sms) {
     connect(reply_, &QNetworkReply::finished, this, &SmsDispatch::replyFinished);
 }
 
+// The retry waits for the request under way, if any, and always starts
+// after this returns.
+void SmsDispatch::retry(const QJsonObject& message, PendingDelivery::Done done) {
+    queuedRetry_ = SmsAttempt{message, std::move(done)};
+    QTimer::singleShot(0, this, &SmsDispatch::sendQueuedRetry);
+}
+
+void SmsDispatch::sendQueuedRetry() {
+    if (!queuedRetry_ || reply_)
+        return;
+    SmsAttempt attempt = *std::exchange(queuedRetry_, std::nullopt);
+    WriteLog(QStringLiteral("Sending SMS to %1 (retry %2)")
+                 .arg(Field(attempt.message, "number"))
+                 .arg(pending_.retries() + 1));
+    send(std::move(attempt));
+}
+
+void SmsDispatch::requestEnded() {
+    if (queuedRetry_)
+        QTimer::singleShot(0, this, &SmsDispatch::sendQueuedRetry);
+}
+
+// A request the user starts takes the place of the one loading, a retry's
+// too: that retry has failed, and waits for its next turn.
 void SmsDispatch::dropReply() {
     body_.clear();
     if (!reply_)
         return;
-    reportOutcome(false);
+    reportOutcome(DeliveryOutcome::transient(
+        QStringLiteral("cut off by a newer request before the gateway answered")));
     QNetworkReply* reply = reply_;
     reply_ = nullptr;
     reply->disconnect(this);
@@ -138,6 +211,7 @@ void SmsDispatch::replyReadyRead() {
     // Enough to show; the rest is not worth receiving.
     showOutcome(*reply_);
     dropReply();
+    requestEnded();
 }
 
 void SmsDispatch::replyFinished() {
@@ -149,27 +223,60 @@ void SmsDispatch::replyFinished() {
     showOutcome(*reply);
     body_.clear();
     reply->deleteLater();
+    requestEnded();
 }
 
-void SmsDispatch::reportOutcome(bool taken) {
-    if (std::exchange(sendingSms_, false))
-        emit smsEnded(taken);
+// A first attempt's end decides whether its SMS waits in the outbox; a
+// retry's goes to the outbox that asked for it.
+void SmsDispatch::reportOutcome(const DeliveryOutcome& outcome) {
+    std::optional<SmsAttempt> attempt = std::exchange(sending_, std::nullopt);
+    if (!attempt)
+        return;
+    emit smsEnded(outcome.kind == DeliveryOutcome::Kind::Delivered);
+    if (attempt->retryDone)
+        attempt->retryDone(outcome);
+    else
+        pending_.firstAttemptEnded(attempt->message, outcome);
+}
+
+// The gateway's answer page is for the user: a status below 400 is taken.
+// The reasons never quote the transport's text of an HTTP error, which
+// holds the address and with it the password.
+DeliveryOutcome SmsDispatch::outcomeOf(const QNetworkReply& reply) const {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() >= 400) {
+        const QString why =
+            QStringLiteral("HTTP %1 %2")
+                .arg(QString::number(status.toInt()),
+                     reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+                .trimmed();
+        return MayPass(status.toInt()) ? DeliveryOutcome::transient(why)
+                                       : DeliveryOutcome::permanent(why);
+    }
+    if (reply.error() == QNetworkReply::NoError)
+        return DeliveryOutcome::delivered();
+    if (reply.error() == QNetworkReply::OperationCanceledError)
+        return DeliveryOutcome::transient(silenceText());
+    return MayPass(reply.error()) ? DeliveryOutcome::transient(reply.errorString())
+                                  : DeliveryOutcome::permanent(reply.errorString());
+}
+
+QString SmsDispatch::silenceText() const {
+    return QStringLiteral("The SMS gateway did not answer within %1 seconds.")
+        .arg(transferTimeout_.count() / 1000.0);
 }
 
 void SmsDispatch::showOutcome(QNetworkReply& reply) {
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray contentType = reply.rawHeader("Content-Type");
-    reportOutcome(reply.error() == QNetworkReply::NoError &&
-                  (!status.isValid() || status.toInt() < 400));
+    reportOutcome(outcomeOf(reply));
     if (status.isValid() && status.toInt() >= 400) {
         const QString reason =
             reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         show(SmsReply::HttpErrorPage(status.toInt(), reason, contentType, body_));
     } else if (reply.error() == QNetworkReply::OperationCanceledError) {
         // Only the transfer time-out cancels a reply that is still ours.
-        show(SmsReply::TransportErrorPage(
-            QStringLiteral("The SMS gateway did not answer within %1 seconds.")
-                .arg(transferTimeout_.count() / 1000.0)));
+        show(SmsReply::TransportErrorPage(silenceText()));
     } else if (reply.error() != QNetworkReply::NoError) {
         show(SmsReply::TransportErrorPage(reply.errorString()));
     } else {

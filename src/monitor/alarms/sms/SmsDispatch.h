@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/delivery/PendingDelivery.h"
+
 #include <QByteArray>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
@@ -8,7 +11,9 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
+class Clock;
 class Prompts;
 class QLineEdit;
 class QNetworkReply;
@@ -39,8 +44,10 @@ struct SmsTexts {
 
 // Sends an SMS, or asks for the account's credit, through the HTTP gateway,
 // and shows the gateway's answer in the reply box. The request runs in the
-// background on this thread's event loop; nobody waits for it and nothing
-// about its outcome is logged or retried.
+// background on this thread's event loop; nobody waits for it. An SMS the
+// gateway did not take for a reason that may pass waits in the outbox and is
+// sent again later, with the gateway's user and password as they are then;
+// a retry never cuts off a request the user started, it waits for its end.
 class SmsDispatch final : public QObject {
     Q_OBJECT
 
@@ -56,7 +63,8 @@ public:
     // The reply box is made safe for pages from outside: its links are not
     // followed and nothing a page refers to is loaded.
     SmsDispatch(const SmsWidgets& widgets, Prompts& prompts, TextsSource texts,
-                Placeholders placeholders, BaseSource baseAddress, QObject* parent = nullptr);
+                Placeholders placeholders, BaseSource baseAddress, Outbox outbox,
+                const Clock& clock, QObject* parent = nullptr);
 
     // "Invia SMS di prova"; the alarm evaluation sends its SMS through here too.
     void InviaSMSClick();
@@ -68,18 +76,34 @@ public:
     // How long a request may take in all before it is given up.
     void setTransferTimeout(std::chrono::milliseconds timeout);
 
+    // The SMS that waits for its next attempt.
+    PendingDelivery& pending() { return pending_; }
+
 signals:
     // The reply box now shows how the latest request ended.
     void replyShown();
-    // An SMS request ended: whether the gateway took it.
+    // An SMS request ended, a retry's too: whether the gateway took it.
     void smsEnded(bool taken);
 
 private:
+    // An SMS as composed at its first attempt; a retry's with the end to
+    // report to the outbox.
+    struct SmsAttempt {
+        QJsonObject message;
+        PendingDelivery::Done retryDone;
+    };
+
     void warn(const QString& text, const QString& logLine);
     QString base() const;
-    void navigate(const QUrl& url, bool sms);
+    void send(SmsAttempt attempt);
+    void navigate(const QUrl& url, std::optional<SmsAttempt> sms);
+    void retry(const QJsonObject& message, PendingDelivery::Done done);
+    void sendQueuedRetry();
+    void requestEnded();
     // Once per SMS request.
-    void reportOutcome(bool taken);
+    void reportOutcome(const DeliveryOutcome& outcome);
+    DeliveryOutcome outcomeOf(const QNetworkReply& reply) const;
+    QString silenceText() const;
     void dropReply();
     void replyReadyRead();
     void replyFinished();
@@ -91,10 +115,14 @@ private:
     TextsSource texts_;
     Placeholders placeholders_;
     BaseSource baseAddress_;
+    // Outlives the requests, which report to it.
+    PendingDelivery pending_;
     QNetworkAccessManager network_;
     QPointer<QNetworkReply> reply_;
     QByteArray body_;
-    // The request under way sends an SMS (rather than asking for credit).
-    bool sendingSms_ = false;
+    // The SMS of the request under way; none for a credit request.
+    std::optional<SmsAttempt> sending_;
+    // A retry that waits for the request under way to end.
+    std::optional<SmsAttempt> queuedRetry_;
     std::chrono::milliseconds transferTimeout_ = DefaultTransferTimeout;
 };

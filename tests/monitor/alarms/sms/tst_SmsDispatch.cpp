@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -27,9 +28,27 @@ const QString NoValidMittente = QStringLiteral(
     "Inserire un valore numerico di max 14 caratteri, o un valore alfanumerico di max 11 "
     "caratteri");
 const QString Password = QStringLiteral("Pw-segreta&9");
+// The password typed in after an SMS failed.
+const QString NewPassword = QStringLiteral("Nuova-Pw=1");
+
+using namespace std::chrono_literals;
 
 QStringList Logged() {
     return LogMessages(LogFilePath());
+}
+
+QString OutboxFile() {
+    return Outbox::inDataFolder().fileOf(QStringLiteral("sms"));
+}
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+qsizetype SendsIn(const QList<LocalHttpServer::Request>& requests) {
+    return std::count_if(requests.cbegin(), requests.cend(),
+                         [](const auto& request) { return request.path == "/api/sendsms/plain"; });
 }
 
 // A port of 127.0.0.1 where nobody listens.
@@ -82,6 +101,7 @@ private slots:
 
     void init() {
         QFile::remove(LogFilePath());
+        QFile::remove(OutboxFile());
         prompts_.clear();
         server_ = std::make_unique<LocalHttpServer>();
         QVERIFY(server_->listen());
@@ -104,17 +124,17 @@ private slots:
             return text.replace(QStringLiteral("$temp$"), QStringLiteral("25.3"),
                                 Qt::CaseInsensitive);
         };
-        sms_ = std::make_unique<SmsDispatch>(w_, prompts_, texts, placeholders,
-                                             [this] { return base_; });
+        sms_ = std::make_unique<SmsDispatch>(
+            w_, prompts_, texts, placeholders, [this] { return base_; }, Outbox::inDataFolder(),
+            clock_);
     }
 
     void cleanup() {
         sms_.reset();
         page_.reset();
         server_.reset();
-        QFile log(LogFilePath());
-        if (log.open(QIODevice::ReadOnly))
-            QVERIFY(!log.readAll().contains(Password.toUtf8()));
+        for (const QString& password : {Password, NewPassword})
+            QVERIFY(!Contents(LogFilePath()).contains(password.toUtf8()));
     }
 
     void sendCarriesTheValues_data() {
@@ -280,7 +300,8 @@ private slots:
         QVERIFY2(
             w_.WebBrowser1->toPlainText().contains(QStringLiteral("refused"), Qt::CaseInsensitive),
             qPrintable(w_.WebBrowser1->toPlainText()));
-        QCOMPARE(Logged(), QStringList{QStringLiteral("Sending SMS to 393331234567")});
+        QCOMPARE(Logged(), (QStringList{"Sending SMS to 393331234567",
+                                        "Outbox: sms retry 1 in 30 s: Connection refused"}));
     }
 
     void noAnswerEndsAtTheTimeout() {
@@ -353,33 +374,126 @@ private slots:
         QCOMPARE(server_->requests().size(), 1);
     }
 
+    // Whether the gateway took the SMS, and whether it waits in the outbox
+    // for another attempt: only when the failure may pass by waiting.
     void everySmsEndsWithItsOutcome_data() {
         QTest::addColumn<QString>("gateway");
+        QTest::addColumn<int>("status");
         QTest::addColumn<bool>("taken");
+        QTest::addColumn<bool>("retried");
 
-        QTest::newRow("answered") << "ok" << true;
-        QTest::newRow("server error") << "error" << false;
-        QTest::newRow("unreachable") << "closed" << false;
-        QTest::newRow("not a web address") << "file" << false;
+        QTest::newRow("answered") << "http" << 200 << true << false;
+        QTest::newRow("server error") << "http" << 500 << false << true;
+        QTest::newRow("unavailable") << "http" << 503 << false << true;
+        QTest::newRow("too many requests") << "http" << 429 << false << true;
+        QTest::newRow("login refused") << "http" << 401 << false << false;
+        QTest::newRow("refused") << "http" << 403 << false << false;
+        QTest::newRow("unreachable") << "closed" << 0 << false << true;
+        QTest::newRow("not a web address") << "file" << 0 << false << false;
     }
 
     void everySmsEndsWithItsOutcome() {
         QFETCH(QString, gateway);
+        QFETCH(int, status);
         QFETCH(bool, taken);
-        if (gateway == u"error")
-            server_->setResponse({500, "Internal Server Error", "text/plain", "down", {}});
-        else
-            server_->setResponse({200, "OK", "text/plain", "ID: 7781", {}});
+        QFETCH(bool, retried);
+        server_->setResponse({status, "Reason", "text/plain", "ID: 7781", {}});
         if (gateway == u"closed")
             base_ = QStringLiteral("http://127.0.0.1:%1/").arg(ClosedPort());
         if (gateway == u"file")
             base_ = QStringLiteral("file:///etc/");
+        sms_->pending().setPauses([](int) { return 1h; });
         QSignalSpy ended(sms_.get(), &SmsDispatch::smsEnded);
         QSignalSpy shown(sms_.get(), &SmsDispatch::replyShown);
         sms_->InviaSMSClick();
         QVERIFY(!shown.isEmpty() || shown.wait(10000));
         QCOMPARE(ended.size(), 1);
         QCOMPARE(ended.at(0).at(0).toBool(), taken);
+        QCOMPARE(sms_->pending().waiting(), retried);
+        QCOMPARE(QFile::exists(OutboxFile()), retried);
+        QVERIFY(server_->requests().size() <= 1);
+    }
+
+    // The gateway takes the request and never answers, then comes back: the
+    // SMS composed at the first attempt goes again, once, with the password
+    // the dialog holds by then. No password waits with it in the outbox.
+    void aSilentGatewayGetsTheSmsAgain() {
+        server_->setHandler(
+            [this](const LocalHttpServer::Request&) -> std::optional<LocalHttpServer::Response> {
+                if (server_->requests().size() == 1)
+                    return std::nullopt;
+                return LocalHttpServer::Response{200, "OK", "text/plain", "ID: 7781", {}};
+            });
+        sms_->setTransferTimeout(200ms);
+        sms_->pending().setPauses([](int) { return 1ms; });
+        QByteArray waiting;
+        connect(&sms_->pending(), &PendingDelivery::retryScheduled, this,
+                [&waiting] { waiting = Contents(OutboxFile()); });
+        QSignalSpy ended(sms_.get(), &SmsDispatch::smsEnded);
+        QSignalSpy received(server_.get(), &LocalHttpServer::requestReceived);
+        sms_->InviaSMSClick();
+        QVERIFY(received.wait(10000));
+        w_.TestoSMS->setPlainText(QStringLiteral("changed"));
+        w_.edtDestSMS->setText(QStringLiteral("390000000000"));
+        w_.lblPasswordSMS->setText(NewPassword);
+
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 10000);
+        QCOMPARE(ended.at(0).at(0).toBool(), false);
+        QCOMPARE(ended.at(1).at(0).toBool(), true);
+        QVERIFY(!sms_->pending().waiting());
+        QVERIFY(!QFile::exists(OutboxFile()));
+        QCOMPARE(server_->requests().size(), 2);
+        QCOMPARE(server_->requests().at(1).target,
+                 QByteArray("/api/sendsms/plain?user=mario&password=Nuova-Pw%3D1"
+                            "&GSM=393331234567&SMSText=Temperatura%3A%2025.3%C2%B0C"
+                            "&sender=Allarme"));
+        QCOMPARE(w_.WebBrowser1->toPlainText(), QStringLiteral("ID: 7781"));
+        QVERIFY(Logged().contains(QStringLiteral("Sending SMS to 393331234567 (retry 1)")));
+
+        QVERIFY2(waiting.contains("Temperatura: 25.3") && waiting.contains("393331234567"),
+                 waiting.constData());
+        QVERIFY2(!waiting.contains("Pw-segreta") && !waiting.contains("Nuova-Pw"),
+                 waiting.constData());
+    }
+
+    // A retry falling due while the user's credit request loads waits for
+    // its end. A retry on its way when the user starts a request is cut off
+    // like any request, and counts once as failed.
+    void aRetryGivesWayToTheUsersRequests() {
+        server_->setHandler([this](const LocalHttpServer::Request& request)
+                                -> std::optional<LocalHttpServer::Response> {
+            const qsizetype sends = SendsIn(server_->requests());
+            if (request.path == "/api/command" || sends == 2)
+                return std::nullopt;
+            if (sends == 1)
+                return LocalHttpServer::Response{
+                    500, "Internal Server Error", "text/plain", "down", {}};
+            return LocalHttpServer::Response{200, "OK", "text/plain", "ID: 9", {}};
+        });
+        sms_->setTransferTimeout(1000ms);
+        sms_->pending().setPauses([](int) { return 1ms; });
+        QStringList shown;
+        connect(sms_.get(), &SmsDispatch::replyShown, this,
+                [this, &shown] { shown << w_.WebBrowser1->toPlainText(); });
+        QList<DeliveryOutcome::Kind> retries;
+        connect(&sms_->pending(), &PendingDelivery::retryEnded, this,
+                [&retries](const DeliveryOutcome& outcome) { retries << outcome.kind; });
+        QSignalSpy received(server_.get(), &LocalHttpServer::requestReceived);
+        sms_->InviaSMSClick();
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 10000);
+        sms_->btnCreditoSMSClick();
+
+        QTRY_COMPARE_WITH_TIMEOUT(retries.size(), 2, 10000);
+        QCOMPARE(retries,
+                 (QList{DeliveryOutcome::Kind::Transient, DeliveryOutcome::Kind::Delivered}));
+        QCOMPARE(shown, (QStringList{"HTTP 500 Internal Server Error\ndown",
+                                     "The SMS gateway did not answer within 1 seconds.", "ID: 9"}));
+        QStringList paths;
+        for (const auto& request : server_->requests())
+            paths << QString::fromLatin1(request.path);
+        QCOMPARE(paths, (QStringList{"/api/sendsms/plain", "/api/sendsms/plain", "/api/command",
+                                     "/api/sendsms/plain"}));
+        QVERIFY(!sms_->pending().waiting());
     }
 
     void aCreditRequestIsNoSms() {
