@@ -16,11 +16,17 @@ CloudClient::CloudClient(QObject* parent)
     : QObject(parent) {}
 
 void CloudClient::get(const QUrl& url, Handler done) {
+    getReply(url, [done = std::move(done)](const CloudReply& reply) {
+        if (done)
+            done(reply.body);
+    });
+}
+
+void CloudClient::getReply(const QUrl& url, ReplyHandler done) {
     if (!url.isValid()) {
-        // Like any failed request: empty, and never before this returns.
+        // Like any failed request: never before this returns.
         QTimer::singleShot(0, this, [done] {
-            if (done)
-                done({});
+            done({false, 0, {}, QStringLiteral("not a valid address")});
         });
         return;
     }
@@ -37,10 +43,13 @@ void CloudClient::get(const QUrl& url, Handler done) {
             [this, reply, done = std::move(done)] { finish(reply, done); });
 }
 
-void CloudClient::finish(QNetworkReply* reply, const Handler& done) {
+void CloudClient::finish(QNetworkReply* reply, const ReplyHandler& done) {
     reply->deleteLater();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    const QByteArray body = ok ? reply->readAll() : QByteArray();
-    if (done)
-        done(body);
+    CloudReply result;
+    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError)
+        result.body = reply->readAll();
+    else if (result.status == 0)
+        result.failure = reply->errorString();
+    done(result);
 }

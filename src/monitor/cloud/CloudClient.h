@@ -3,12 +3,25 @@
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QString>
 
 #include <chrono>
 #include <functional>
 
 class QNetworkReply;
 class QUrl;
+
+// How a request ended, for a caller that must tell one failure from another.
+struct CloudReply {
+    // False when the address was none to request: nothing went out.
+    bool sent = true;
+    // The HTTP status; 0 when no answer came (no connection, a time-out).
+    int status = 0;
+    // The body of an answer without error; empty otherwise.
+    QByteArray body;
+    // The transport's words for an answer that never came.
+    QString failure;
+};
 
 // The cloud account's requests: one GET each, run by the network access of
 // the thread that made this object, so that starting one never waits. The
@@ -20,15 +33,18 @@ class CloudClient : public QObject {
 
 public:
     using Handler = std::function<void(const QByteArray& body)>;
+    using ReplyHandler = std::function<void(const CloudReply& reply)>;
 
     explicit CloudClient(QObject* parent = nullptr);
 
     // Without a handler the reply is only waited for and dropped.
     void get(const QUrl& url, Handler done = {});
+    // The same request, its end told in full.
+    void getReply(const QUrl& url, ReplyHandler done);
     void setTransferTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
 
 private:
-    void finish(QNetworkReply* reply, const Handler& done);
+    void finish(QNetworkReply* reply, const ReplyHandler& done);
 
     QNetworkAccessManager network_;
     std::chrono::milliseconds timeout_{std::chrono::seconds(30)};

@@ -19,15 +19,55 @@ const QString LogoutCaption = QStringLiteral("Logout");
 const QColor Red(255, 0, 0);
 const QColor Green(0, 128, 0);
 
+// What a push needs to be sent again; the request carries no password.
+QJsonObject PushMessage(const ReadingValues& values) {
+    return {{QStringLiteral("user"), values.user},
+            {QStringLiteral("sens"), values.sens},
+            {QStringLiteral("t"), values.t},
+            {QStringLiteral("u"), values.u}};
+}
+
+ReadingValues PushValues(const QJsonObject& message) {
+    const auto field = [&message](const char* name) {
+        return message.value(QLatin1String(name)).toString();
+    };
+    return {field("user"), field("sens"), field("t"), field("u")};
+}
+
+// The cloud's answer says nothing the monitor acts on; an empty one is a
+// request that did not get through. A refusal of the request itself comes
+// back the same way every time; a server that is down, overloaded or asks
+// to come back later may take it then.
+DeliveryOutcome PushOutcome(const CloudReply& reply) {
+    if (!reply.body.isEmpty())
+        return DeliveryOutcome::delivered();
+    if (!reply.sent)
+        return DeliveryOutcome::permanent(reply.failure);
+    if (reply.status == 0)
+        return DeliveryOutcome::transient(reply.failure);
+    const QString why =
+        reply.status < 400 ? QStringLiteral("HTTP %1, an empty answer") : QStringLiteral("HTTP %1");
+    const bool refused =
+        reply.status >= 400 && reply.status < 500 && reply.status != 408 && reply.status != 429;
+    return refused ? DeliveryOutcome::permanent(why.arg(reply.status))
+                   : DeliveryOutcome::transient(why.arg(reply.status));
+}
+
 } // namespace
 
 CloudLink::CloudLink(const CloudWidgets& widgets, const CloudStrings& strings,
-                     const Lettura& reading, Prompts& prompts, QObject* parent)
+                     const Lettura& reading, Prompts& prompts, const Clock& clock, QObject* parent)
     : QObject(parent)
     , w_(widgets)
     , strings_(strings)
     , reading_(reading)
     , prompts_(prompts)
+    , pending_(
+          QStringLiteral("push"), Outbox::inDataFolder(), clock,
+          [this](const QJsonObject& message, PendingDelivery::Done done) {
+              retryPush(message, std::move(done));
+          },
+          this)
     , client_(this) {
     new SensorCodeKeyFilter(w_.CodiceSens);
     connect(w_.btnLogin, &QPushButton::clicked, this, &CloudLink::btnLoginClick);
@@ -171,10 +211,23 @@ void CloudLink::InviaPush() {
     WriteLog(QStringLiteral("Sending push notification"));
     const ReadingValues values{w_.WebUsername->text(), sensorCode(), reading_.TemperaturaTesto,
                                reading_.UmiditaTesto};
-    // The cloud's answer says nothing the monitor acts on; an empty one is
-    // a request that did not get through.
-    client_.get(PushUrl(base(), values),
-                [this](const QByteArray& body) { Q_EMIT pushEnded(!body.isEmpty()); });
+    sendPush(values, [this, message = PushMessage(values)](const DeliveryOutcome& outcome) {
+        pending_.firstAttemptEnded(message, outcome);
+    });
+}
+
+void CloudLink::retryPush(const QJsonObject& message, PendingDelivery::Done done) {
+    WriteLog(QStringLiteral("Sending push notification (retry %1)").arg(pending_.retries() + 1));
+    sendPush(PushValues(message), std::move(done));
+}
+
+// To the server's address of the moment.
+void CloudLink::sendPush(const ReadingValues& values, PendingDelivery::Done done) {
+    client_.getReply(PushUrl(base(), values), [this, done](const CloudReply& reply) {
+        const DeliveryOutcome outcome = PushOutcome(reply);
+        Q_EMIT pushEnded(outcome.kind == DeliveryOutcome::Kind::Delivered);
+        done(outcome);
+    });
 }
 
 void CloudLink::stopProgress() {

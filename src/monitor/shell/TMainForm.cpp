@@ -95,7 +95,8 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
                               w_.CheckRHTrayIcon, w_.ChkAvviaRidotto, w_.MostraFinestra1,
                               w_.NascondiFinestra1},
                              store_, this))
-    , cloud_(new CloudLink(w_, strings_.cloud, link_.state().lettura, *platform.prompts, this))
+    , cloud_(new CloudLink(w_, strings_.cloud, link_.state().lettura, *platform.prompts,
+                           *platform.clock, this))
     , push_(*cloud_)
     , pipeline_(new ReadingPipeline(w_, link_, *platform.clock, this))
     , metrics_(new MonitorMetrics(link_, *pipeline_, this))
