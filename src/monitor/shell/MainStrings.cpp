@@ -8,4 +8,6 @@ void MainStrings::UpdateStrings(const TextLookup& lookup) {
     VENTARO_LOOKUP(strsAggiornamento);
     VENTARO_LOOKUP(strsGetHelp);
     VENTARO_LOOKUP(strsInstallaPDF);
+    VENTARO_LOOKUP(strsMessaggiInAttesa);
+    VENTARO_LOOKUP(strsMessaggioInAttesa);
 }

@@ -19,6 +19,8 @@ struct MainStrings {
     QString strsAggiornamento;
     QString strsGetHelp;
     QString strsInstallaPDF;
+    QString strsMessaggiInAttesa;
+    QString strsMessaggioInAttesa;
 
     // Fills every text through lookup(identifier).
     void UpdateStrings(const TextLookup& lookup);

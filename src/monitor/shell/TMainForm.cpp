@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "CloudPush.h"
 #include "HelpActions.h"
+#include "WaitingMessages.h"
 #include "about/TAboutForm.h"
 #include "common/lang/GestioneLingua.h"
 #include "common/lang/Languages.h"
@@ -117,6 +118,7 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
                                      *acquisition_, this))
     , alarms_(new AlarmLink(w_, link_.state(), strings_.alarms, store_, platform_, lingua_, push_,
                             this, this))
+    , waiting_(new WaitingMessages(*w_.AdvOfficeStatusBar1, *metrics_, strings_, this))
     , exitDialog_(new TEsciForm(store_, *platform.prompts, lingua_, this,
                                 [this] { return tray_->anySwitchOn(); }))
     , aboutBox_(new TAboutForm(*platform.shell, *platform.prompts, lingua_, this))
@@ -129,6 +131,7 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
     wireSensorLink();
     wireAlarms();
     wireCloud();
+    wireDeliveries();
     wireReadings();
     wireControls();
     wireUpdates();
@@ -204,6 +207,10 @@ void TMainForm::wireAlarms() {
 void TMainForm::wireCloud() {
     connect(cloud_, &CloudLink::sensorCodeChanged, log_, &MeasurementLog::setSensorCode);
     connect(cloud_, &CloudLink::pushEnded, metrics_, &MonitorMetrics::pushEnded);
+}
+
+void TMainForm::wireDeliveries() {
+    waiting_->watch(alarms_->emails().pending(), MetricsSnapshot::EmailDelivery);
 }
 
 void TMainForm::wireReadings() {
@@ -290,6 +297,7 @@ void TMainForm::FormCreate() {
     setInitialState();
     settings_->LeggiImpostazioni();
     metrics_->start();
+    waiting_->start(store_);
     w_.ColorTemp->setColor(w_.Series1->pen().color());
     w_.ColorRH->setColor(w_.Series2->pen().color());
     if (w_.ChkAutoUpdate->isChecked())
@@ -389,6 +397,7 @@ void TMainForm::ExitBtnClick() {
 
 void TMainForm::UpdateStrings() {
     strings_.UpdateStrings([this](const QString& id) { return siLang1->message(id); });
+    waiting_->showCount();
     const auto dialog = [this](const QString& id) {
         return siLang1->text(TableSection::Dialogs, id);
     };

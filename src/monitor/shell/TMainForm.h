@@ -30,6 +30,7 @@ class SensorCommand;
 class SettingsStore;
 class SiLang;
 class TDispInfoForm;
+class WaitingMessages;
 class AutoUpdate;
 class TAboutForm;
 class TUpdateForm;
@@ -68,6 +69,7 @@ public:
     AlarmLink& alarms() { return *alarms_; }
     TDispInfoForm& deviceDialog() { return *deviceDialog_; }
     TEsciForm& exitDialog() { return *exitDialog_; }
+    WaitingMessages& waitingMessages() { return *waiting_; }
 
 Q_SIGNALS:
     // The program is to end now.
@@ -85,6 +87,7 @@ private:
     void wireSensorLink();
     void wireAlarms();
     void wireCloud();
+    void wireDeliveries();
     void wireReadings();
     // Every accepted reading, step by step.
     void handleReading(const SensorReading& reading);
@@ -128,6 +131,7 @@ private:
     SensorCommand* command_;
     DeviceDiscovery* discovery_;
     AlarmLink* alarms_;
+    WaitingMessages* waiting_;
     TEsciForm* exitDialog_;
     TAboutForm* aboutBox_;
     TUpdateForm* updateWizard_;

@@ -4,6 +4,9 @@
 #include "BoxWatch.h"
 #include "LocalSmtpServer.h"
 #include "MonitorFixture.h"
+#include "PortGate.h"
+#include "common/delivery/Outbox.h"
+#include "common/widgets/OfficeStatusBar.h"
 #include "common/widgets/WidgetPrompts.h"
 #include "monitor/alarms/AlarmLink.h"
 #include "monitor/alarms/dialog/TAllarmeForm.h"
@@ -169,6 +172,32 @@ private slots:
         countdown.findChild<QPushButton*>(QStringLiteral("BtnAnnullaTurnOff"))->click();
         QVERIFY(!countdown.isVisible());
         QCOMPARE(monitor_->power.calls, 0);
+        monitor_.reset();
+        hid_.reset();
+    }
+
+    // The mail server is away when the alarm comes and back later: the alarm
+    // e-mail waits, the status bar says so, and it arrives once, as it was
+    // composed at the alarm.
+    void anAlarmDuringAnOutageArrivesOnceTheServerIsBack() {
+        PortGate gate(server_.port(Listener::Open));
+        storeAlarmSettings();
+        storeSetting(QStringLiteral("porta"), QString::number(gate.port()));
+        startMonitor();
+        emails().pending().setPauses([](int) { return std::chrono::milliseconds(50); });
+        QVERIFY(readInsideTheLimits());
+        read(36.2);
+        QTRY_VERIFY_WITH_TIMEOUT(emails().pending().waiting(), 30000);
+        const OfficeStatusBar* bar = monitor_->w().AdvOfficeStatusBar1;
+        QCOMPARE(bar->panelText(OfficeStatusBar::TextPanel),
+                 QStringLiteral("1 messaggio in attesa"));
+        read(37);
+        QVERIFY(gate.open());
+        QTRY_VERIFY_WITH_TIMEOUT(!emails().pending().waiting(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(received(), 1, 30000);
+        QVERIFY(received_.first().body.contains(QStringLiteral("36.2")));
+        QCOMPARE(bar->panelText(OfficeStatusBar::TextPanel), QString());
+        QVERIFY(!QFile::exists(Outbox::inDataFolder().fileOf(QStringLiteral("email"))));
         monitor_.reset();
         hid_.reset();
     }
