@@ -211,6 +211,8 @@ void TMainForm::wireCloud() {
 
 void TMainForm::wireDeliveries() {
     waiting_->watch(alarms_->emails().pending(), MetricsSnapshot::EmailDelivery);
+    waiting_->watch(alarms_->sms().pending(), MetricsSnapshot::SmsDelivery);
+    waiting_->watch(cloud_->pending(), MetricsSnapshot::PushDelivery);
 }
 
 void TMainForm::wireReadings() {
