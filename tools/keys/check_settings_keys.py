@@ -27,6 +27,9 @@ README_END = "<!-- end of the settings table -->"
 NOT_KEYS = {
     ("src/monitor/cloud/CloudAddress.cpp", "user"): "a field of the cloud's query",
     ("src/monitor/shell/exit/TEsciForm.cpp", "ExitPassword"): "the password edit's object name",
+    ("src/monitor/alarms/mail/EmailDispatch.cpp", "email"): "the outbox's name of the e-mail",
+    ("src/monitor/metrics/Exposition.cpp", "email"): "a label value of the waiting messages",
+    ("src/monitor/cloud/CloudLink.cpp", "user"): "a field of a waiting push notification",
 }
 
 ROW = re.compile(
