@@ -103,6 +103,7 @@ void Acquisition::detachRunning() {
 void Acquisition::readingLost() {
     WriteLog(QStringLiteral("read failed"));
     stop();
+    Q_EMIT link_.acquisitionLost();
     prompts_.notice(Prompts::Icon::Critical, QCoreApplication::applicationName(),
                     strings_.strsLetturaPersa);
 }

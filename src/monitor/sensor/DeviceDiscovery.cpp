@@ -29,6 +29,15 @@ DeviceDiscovery::DeviceDiscovery(const SensorWidgets& widgets, SensorLink& link,
 
 void DeviceDiscovery::HidCtlDeviceChange() {
     WriteLog(QStringLiteral("HidCtlDeviceChange"));
+    const bool wasAcquiring = acquisition_.isAcquiring();
+    relist();
+    // The change ended the acquisition for good: its sensor is gone, or the
+    // automatic start is off.
+    if (wasAcquiring && !acquisition_.isAcquiring())
+        Q_EMIT link_.acquisitionLost();
+}
+
+void DeviceDiscovery::relist() {
     // The acquisition lets go of its device before the controller takes it
     // back.
     acquisition_.devicesReleased();

@@ -28,6 +28,9 @@ public:
     void ListaDeviceClick();
 
 private:
+    // Every device goes back, and the list is made again from what is
+    // present now.
+    void relist();
     void releaseAll();
     void selectFirstSensor();
     void showHumidityModel();

@@ -42,6 +42,9 @@ Q_SIGNALS:
     void acquisitionTick();
     // No acquisition runs any more; `noAcquisition` is the hint to show.
     void acquisitionIdle(const QString& noAcquisition);
+    // After the idle state: the acquisition ended without the user, its
+    // sensor gone or no longer readable, and nothing started again.
+    void acquisitionLost();
     void unitChanged(const UnitChange& change);
 
 private:
