@@ -212,6 +212,9 @@ inline constexpr StoredValue SaveSmsPass{
 inline constexpr StoredValue SmsPass{
     "sms_pass", AlarmDialog, Text, "", Encrypted, Alarms, ToService,
     "the SMS gateway's password, present only while save_smspass is true"};
+inline constexpr StoredValue SilentSensorAlarm{
+    "silent_sensor_alarm", AlarmDialog, Bool, "false", Clear, Alarms, ToService,
+    "a sensor that sends nothing during an acquisition is an alarm"};
 inline constexpr StoredValue ExitPasswordOn{
     "ExitPasswordON", ExitDialog, Bool, "false", Clear, Shell, ToService,
     "ask for the exit password before closing"};
@@ -282,6 +285,7 @@ inline constexpr std::array All{AsseOAuto,
                                 RHmin,
                                 SaveSmsPass,
                                 SaveSmtpPass,
+                                SilentSensorAlarm,
                                 SmsFrom,
                                 SmsPass,
                                 SmsTesto,

@@ -13,6 +13,7 @@ class GestioneLingua;
 class SettingsStore;
 class SmsDispatch;
 class TAllarmeForm;
+class TextedEmails;
 class TTurnOffForm;
 class QWidget;
 struct AlarmStrings;
@@ -63,6 +64,7 @@ private:
     // What the evaluation asks, and the dialog's e-mail with it.
     AlarmSettingsNow settingsInForce() const override;
     bool sendEmail() override;
+    bool sendEmailWith(const QString& subject, const QString& text) override;
     bool emailOnItsWay() const override;
     bool pushWanted() const override;
     bool countdownOpen() const override;
@@ -89,5 +91,6 @@ private:
     // Destroyed before the dialog their views write to.
     std::unique_ptr<EmailDispatch> emails_;
     std::unique_ptr<SmsDispatch> sms_;
+    std::unique_ptr<TextedEmails> texts_;
     AlarmEvaluation* evaluation_ = nullptr;
 };

@@ -7,6 +7,8 @@ void AlarmStrings::UpdateStrings(const TextLookup& lookup) {
     VENTARO_LOOKUP(strsLimiteTemp);
     VENTARO_LOOKUP(strsNoValidEmail2);
     VENTARO_LOOKUP(strsPushInviata);
+    VENTARO_LOOKUP(strsSensoreDiNuovo);
+    VENTARO_LOOKUP(strsSensoreSilenzioso);
     VENTARO_LOOKUP(strsRiprovaEmail);
     VENTARO_LOOKUP(strsSuperataSoglia);
     VENTARO_LOOKUP(strsSuperateSoglie);

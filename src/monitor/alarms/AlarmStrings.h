@@ -13,6 +13,8 @@ struct AlarmStrings {
     QString strsLimiteTemp;
     QString strsNoValidEmail2;
     QString strsPushInviata;
+    QString strsSensoreDiNuovo;
+    QString strsSensoreSilenzioso;
     QString strsRiprovaEmail;
     QString strsSuperataSoglia;
     QString strsSuperateSoglie;

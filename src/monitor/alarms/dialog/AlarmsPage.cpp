@@ -118,6 +118,10 @@ void BuildActionRows(QWidget* page, AlarmsPageWidgets& w, QVBoxLayout* layout) {
     w.chkPopUp->setChecked(true);
     w.chkSMS = NewCheckBox(page, "chkSMS", QStringLiteral("Allarme SMS"));
     layout->addLayout(Row({w.chkPopUp, w.chkSMS}));
+
+    w.ChkSensoreSilenzioso = NewCheckBox(page, "ChkSensoreSilenzioso",
+                                         QStringLiteral("Allarme se il sensore non trasmette"));
+    layout->addWidget(w.ChkSensoreSilenzioso);
 }
 
 void DeclareScheduleKind(SettingsGroup& group, QComboBox* kind) {
@@ -184,4 +188,5 @@ void AlarmsPage::declareSettings(SettingsGroup& group) const {
     DeclareField(group, MonitorValues::RHmax, w_.LimiteRHMax);
     DeclareField(group, MonitorValues::TmaxShutdown, w_.EditTempShutdown);
     DeclareField(group, MonitorValues::TmaxProgr, w_.EditTempStartApp);
+    DeclarePressed(group, MonitorValues::SilentSensorAlarm, w_.ChkSensoreSilenzioso);
 }

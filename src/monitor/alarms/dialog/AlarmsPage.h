@@ -52,6 +52,7 @@ struct AlarmsPageWidgets {
     QToolButton* BtnStartProgr = nullptr;
     QCheckBox* chkPopUp = nullptr;
     QCheckBox* chkSMS = nullptr;
+    QCheckBox* ChkSensoreSilenzioso = nullptr;
 };
 
 // The page "Impostazioni Allarmi": its controls, in their designed state, and its

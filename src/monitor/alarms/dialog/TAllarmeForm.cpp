@@ -237,6 +237,10 @@ bool TAllarmeForm::shutdownOn() const {
     return w_.ChkShutDown->isChecked();
 }
 
+bool TAllarmeForm::silentSensorAlarmOn() const {
+    return w_.ChkSensoreSilenzioso->isChecked();
+}
+
 QString TAllarmeForm::limitText(LimitField field) const {
     return edit(field)->text();
 }

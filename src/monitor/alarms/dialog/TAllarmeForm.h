@@ -79,6 +79,7 @@ public:
     bool startProgramOn() const;
     bool returnEmailOn() const;
     bool shutdownOn() const;
+    bool silentSensorAlarmOn() const;
     // A limit field's text as it stands, accepted or not.
     QString limitText(LimitField field) const;
     // Starts the program of the start-program field, as the test button does.

@@ -5,10 +5,13 @@
 #include "common/log/DiagnosticLog.h"
 #include "monitor/alarms/AlarmStrings.h"
 #include "monitor/alarms/AlarmToggles.h"
+#include "monitor/alarms/dialog/AlarmTextRules.h"
 #include "monitor/sensor/SensorLinkState.h"
 #include "platform/Clock.h"
 
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -135,6 +138,48 @@ void AlarmEvaluation::openCountdown(const AlarmSettingsNow& settings) {
 
 void AlarmEvaluation::TimerAttesaAllarmeTimer() {
     azioniEseguite_ = false;
+    announceSilence();
+}
+
+void AlarmEvaluation::sensorSilent(const QDateTime& since) {
+    silentSince_ = since;
+    silenceAnnounced_ = false;
+    announceSilence();
+}
+
+// No reading will come to carry this alarm: a silence that finds the
+// actions disarmed waits for the tick that arms them. The e-mail goes out
+// even while another is on its way, since it is not asked for again.
+void AlarmEvaluation::announceSilence() {
+    if (!silentSince_ || silenceAnnounced_ || azioniEseguite_)
+        return;
+    const AlarmSettingsNow settings = requests_.settingsInForce();
+    if (!settings.ChkSensoreSilenzioso)
+        return;
+    silenceAnnounced_ = true;
+    const QString silence = strings_.strsSensoreSilenzioso + AlarmDateText(*silentSince_);
+    QString notes;
+    if (w_.CheckAllarmeEmail->isChecked() && requests_.sendEmailWith(silence, silence)) {
+        azioniEseguite_ = true;
+        notes = NoteBreak + strings_.strsEmailInviata;
+    }
+    notes += sendSms(true, settings);
+    notes += sendPush(true);
+    if (w_.MostraPopUp->isChecked())
+        Q_EMIT balloonWanted(strings_.strsAllarme, silence + notes);
+}
+
+void AlarmEvaluation::sensorReportsAgain() {
+    const bool announced = std::exchange(silenceAnnounced_, false);
+    silentSince_.reset();
+    if (!announced || !requests_.settingsInForce().ChkEmailOK)
+        return;
+    const QString again = strings_.strsSensoreDiNuovo;
+    const bool started = requests_.sendEmailWith(again, again);
+    azioniEseguite_ = true;
+    const QString note = started ? NoteBreak + strings_.strsEmailInviata : QString();
+    if (w_.MostraPopUp->isChecked())
+        Q_EMIT balloonWanted(QString(), again + note);
 }
 
 void AlarmEvaluation::TimerEmailFunzionamRegolareTimer() {

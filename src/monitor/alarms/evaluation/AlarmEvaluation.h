@@ -2,8 +2,10 @@
 
 #include "AlarmBalloon.h"
 
+#include <QDateTime>
 #include <QObject>
-#include <QTime>
+
+#include <optional>
 
 class Clock;
 class LongTimer;
@@ -28,6 +30,8 @@ struct AlarmSettingsNow {
     bool ChkStartProgr = false;
     bool ChkEmailOK = false;
     bool ChkShutDown = false;
+    // A sensor that falls silent during an acquisition is an alarm.
+    bool ChkSensoreSilenzioso = false;
 };
 
 // Which limit the last reading is beyond.
@@ -49,6 +53,8 @@ public:
     // Starts an e-mail of the current reading; false when it could not be
     // prepared (and nothing was sent).
     virtual bool sendEmail() = 0;
+    // The same with a subject and text of its own instead of the dialog's.
+    virtual bool sendEmailWith(const QString& subject, const QString& text) = 0;
     virtual bool emailOnItsWay() const = 0;
     // Push notifications are switched on and the sensor associated.
     virtual bool pushWanted() const = 0;
@@ -75,6 +81,13 @@ public:
     // fit the kind is reported and the timer stays as it was.
     void scheduleRegularEmail(int kind, const QString& hours);
     void runRegularEmailTimer(bool running);
+
+    // The sensor has sent nothing since `since`. With its switch on this is
+    // an alarm, told once per silence by the first pass of the actions that
+    // finds them armed: at once, or after the wait timer's next tick.
+    void sensorSilent(const QDateTime& since);
+    // The silent sensor reports again: the end of a silence that was told.
+    void sensorReportsAgain();
 
     bool FuoriLimiteTemp() const { return fuoriLimiteTemp_; }
     bool FuoriLimiteUmi() const { return fuoriLimiteUmi_; }
@@ -103,6 +116,7 @@ private:
     void startProgram(const AlarmSettingsNow& settings);
     void sendReturnEmail(const AlarmSettingsNow& settings, bool changed);
     void openCountdown(const AlarmSettingsNow& settings);
+    void announceSilence();
     AlarmBalloonStrings balloonStrings() const;
     LongTimer& regularTimer() const;
 
@@ -117,4 +131,7 @@ private:
     bool azioniEseguite_ = false;
     int regularKind_ = 0;
     QTime oraEmailRegolare_;
+    // Since when the sensor is silent, until it reports again.
+    std::optional<QDateTime> silentSince_;
+    bool silenceAnnounced_ = false;
 };

@@ -45,7 +45,8 @@ const QStringList GroupValues = {"popup",
                                  "sms_to",
                                  "sms_testo",
                                  "save_smspass",
-                                 "sms_pass"};
+                                 "sms_pass",
+                                 "silent_sensor_alarm"};
 
 } // namespace
 
@@ -61,6 +62,7 @@ class TestAlarmDialogSettings : public QObject {
         f.edit("LblDest")->setText(QStringLiteral("a@example.org, b@example.org"));
         f.box("chkPopUp")->click();
         f.box("chkSMS")->setChecked(true);
+        f.box("ChkSensoreSilenzioso")->setChecked(true);
         f.box("CheckAllarme")->setChecked(true);
         f.box("ChkEmailOK")->setChecked(true);
         f.box("ChkShutDown")->setChecked(true);
@@ -151,6 +153,7 @@ private slots:
         QCOMPARE(keys, expected);
         QCOMPARE(f.stored("popup").toString(), QStringLiteral("0"));
         QCOMPARE(f.stored("Allarme_email").toString(), QStringLiteral("1"));
+        QCOMPARE(f.stored("silent_sensor_alarm").toString(), QStringLiteral("1"));
         QCOMPARE(f.stored("tipo_emailOK").toString(), QStringLiteral("1"));
         QCOMPARE(f.stored("intervallo_emailOK").toString(), QStringLiteral("8:00"));
         QCOMPARE(f.stored("intervallo").toString(), QStringLiteral("90"));
@@ -171,6 +174,7 @@ private slots:
 
         QVERIFY(!f.box("chkPopUp")->isChecked());
         QVERIFY(f.box("chkSMS")->isChecked());
+        QVERIFY(f.box("ChkSensoreSilenzioso")->isChecked());
         QVERIFY(f.box("CheckAllarme")->isChecked());
         QVERIFY(f.CheckAllarmeEmail->isChecked());
         QVERIFY(f.box("ChkEmailOK")->isChecked());

@@ -56,6 +56,7 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Imposta Allarme"));
         QVERIFY(f.box("chkPopUp")->isChecked());
         QVERIFY(f.MostraPopUp->isChecked());
+        QVERIFY(!f.box("ChkSensoreSilenzioso")->isChecked());
         QCOMPARE(f.list("AdvOfSel_htipo_emailok")->currentText(), QStringLiteral("ogni"));
         QCOMPARE(f.list("AdvOfSel_h_emailok")->currentText(), QStringLiteral("24"));
         QVERIFY(!f.find<QLabel>("Label23")->isHidden());

@@ -95,11 +95,17 @@ struct Rig final : AlarmRequests {
         strings.strsPushInviata =
             QStringLiteral("E' stato inviata una notifica push al dispositivo associato.");
         strings.strsValoriRange = QStringLiteral("I valori sono rientrati nel range desiderato");
+        strings.strsSensoreSilenzioso = QStringLiteral("Sensore silenzioso dal ");
+        strings.strsSensoreDiNuovo = QStringLiteral("Il sensore trasmette di nuovo");
     }
 
     AlarmSettingsNow settingsInForce() const override { return settingsNow; }
     bool sendEmail() override {
         actions << QStringLiteral("email");
+        return emailPrepared;
+    }
+    bool sendEmailWith(const QString& subject, const QString& text) override {
+        actions << QStringLiteral("email: ") + subject + QStringLiteral(" | ") + text;
         return emailPrepared;
     }
     bool emailOnItsWay() const override { return emailBusy; }
@@ -118,6 +124,10 @@ struct Rig final : AlarmRequests {
 };
 
 const QString Note = QStringLiteral("\n\r");
+const QDateTime LastReport(QDate(2026, 3, 14), QTime(13, 48, 20));
+const QString Silent = QStringLiteral("Sensore silenzioso dal 14/03/26 13:48:20");
+const QString SilentEmail = QStringLiteral("email: ") + Silent + QStringLiteral(" | ") + Silent;
+const QString Again = QStringLiteral("Il sensore trasmette di nuovo");
 
 } // namespace
 
@@ -141,6 +151,12 @@ private slots:
     void shutdownCountdownOpensOnce();
     void regularEmailSchedule();
     void regularEmailTextThatDoesNotFitIsReported();
+    void silentSensorRunsTheActionsOnce();
+    void silentSensorWithoutItsSwitchIsNoAlarm();
+    void silenceThatFindsTheActionsDisarmedWaitsForTheTick();
+    void silentEmailGoesOutWhileAnotherIsOnItsWay();
+    void sensorReportingAgain_data();
+    void sensorReportingAgain();
 
 private:
     QTemporaryDir logFolder_;
@@ -365,6 +381,106 @@ void tst_AlarmEvaluation::regularEmailTextThatDoesNotFitIsReported() {
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first().toString(), QStringLiteral("6"));
     QCOMPARE(rig.regularTimer.period(), qint64(6 * 3600000));
+}
+
+void tst_AlarmEvaluation::silentSensorRunsTheActionsOnce() {
+    Rig rig;
+    rig.settingsNow.ChkSensoreSilenzioso = true;
+    rig.emailToggle.setChecked(true);
+    rig.popupToggle.setChecked(true);
+    rig.settingsNow.chkSMS = true;
+    rig.pushOn = true;
+    rig.evaluation->sensorSilent(LastReport);
+    QCOMPARE(rig.takeActions(),
+             (QStringList{SilentEmail, QStringLiteral("sms"), QStringLiteral("push")}));
+    QCOMPARE(rig.balloons.last().title, QStringLiteral("Allarme"));
+    QCOMPARE(rig.lastMessage(), Silent + Note + rig.strings.strsEmailInviata + Note +
+                                    rig.strings.strssSMSInviato + Note +
+                                    rig.strings.strsPushInviata);
+    QVERIFY(rig.evaluation->AzioniEseguite());
+    // However long the silence lasts, the ticks that arm the actions again
+    // bring no second pass.
+    const qsizetype shown = rig.balloons.size();
+    Q_EMIT rig.waitTimer.timeout();
+    Q_EMIT rig.waitTimer.timeout();
+    QVERIFY(rig.takeActions().isEmpty());
+    QCOMPARE(rig.balloons.size(), shown);
+}
+
+void tst_AlarmEvaluation::silentSensorWithoutItsSwitchIsNoAlarm() {
+    Rig rig;
+    rig.emailToggle.setChecked(true);
+    rig.popupToggle.setChecked(true);
+    rig.settingsNow.ChkEmailOK = true;
+    rig.evaluation->sensorSilent(LastReport);
+    Q_EMIT rig.waitTimer.timeout();
+    rig.evaluation->sensorReportsAgain();
+    QVERIFY(rig.takeActions().isEmpty());
+    QVERIFY(rig.balloons.isEmpty());
+    QVERIFY(!rig.evaluation->AzioniEseguite());
+}
+
+void tst_AlarmEvaluation::silenceThatFindsTheActionsDisarmedWaitsForTheTick() {
+    Rig rig;
+    rig.settingsNow.ChkSensoreSilenzioso = true;
+    rig.emailToggle.setChecked(true);
+    rig.read(36.2);
+    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("email")});
+    rig.evaluation->sensorSilent(LastReport);
+    QVERIFY(rig.takeActions().isEmpty());
+    Q_EMIT rig.waitTimer.timeout();
+    QCOMPARE(rig.takeActions(), QStringList{SilentEmail});
+    Q_EMIT rig.waitTimer.timeout();
+    QVERIFY(rig.takeActions().isEmpty());
+}
+
+// Told once only, the silence may not be lost to a send that is running.
+void tst_AlarmEvaluation::silentEmailGoesOutWhileAnotherIsOnItsWay() {
+    Rig rig;
+    rig.settingsNow.ChkSensoreSilenzioso = true;
+    rig.emailToggle.setChecked(true);
+    rig.emailBusy = true;
+    rig.evaluation->sensorSilent(LastReport);
+    QCOMPARE(rig.takeActions(), QStringList{SilentEmail});
+}
+
+void tst_AlarmEvaluation::sensorReportingAgain_data() {
+    QTest::addColumn<bool>("silenceTold");
+    QTest::addColumn<bool>("returnEmail");
+    QTest::addColumn<QStringList>("actions");
+    const QString againEmail = QStringLiteral("email: ") + Again + QStringLiteral(" | ") + Again;
+    QTest::newRow("after the silent alarm") << true << true << QStringList{againEmail};
+    QTest::newRow("return e-mail off") << true << false << QStringList();
+    QTest::newRow("silence never told") << false << true << QStringList();
+}
+
+void tst_AlarmEvaluation::sensorReportingAgain() {
+    QFETCH(bool, silenceTold);
+    QFETCH(bool, returnEmail);
+    QFETCH(QStringList, actions);
+    Rig rig;
+    rig.settingsNow.ChkSensoreSilenzioso = true;
+    rig.settingsNow.ChkEmailOK = returnEmail;
+    rig.popupToggle.setChecked(true);
+    // An alarm e-mail just sent leaves the silence waiting for the tick.
+    if (!silenceTold) {
+        rig.emailToggle.setChecked(true);
+        rig.read(36.2);
+    }
+    rig.evaluation->sensorSilent(LastReport);
+    rig.takeActions();
+    rig.balloons.clear();
+    rig.evaluation->sensorReportsAgain();
+    QCOMPARE(rig.takeActions(), actions);
+    if (actions.isEmpty()) {
+        QVERIFY(rig.balloons.isEmpty());
+        return;
+    }
+    QCOMPARE(rig.balloons.last().title, QString());
+    QCOMPARE(rig.lastMessage(), Again + Note + rig.strings.strsEmailInviata);
+    QVERIFY(rig.evaluation->AzioniEseguite());
+    rig.evaluation->sensorReportsAgain();
+    QVERIFY(rig.takeActions().isEmpty());
 }
 
 QTEST_MAIN(tst_AlarmEvaluation)

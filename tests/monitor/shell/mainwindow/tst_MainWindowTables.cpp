@@ -185,7 +185,9 @@ void MainWindowTablesTest::mainTableHoldsEveryMessage() {
                                   QStringLiteral("strsTempSuperata"),
                                   QStringLiteral("strsUmiSuperata"),
                                   QStringLiteral("strsTempUmiSuperata"),
-                                  QStringLiteral("strsLetturaPersa")};
+                                  QStringLiteral("strsLetturaPersa"),
+                                  QStringLiteral("strsSensoreSilenzioso"),
+                                  QStringLiteral("strsSensoreDiNuovo")};
     const QJsonObject strings = main_.value(QStringLiteral("strings")).toObject();
     for (const QString& id : messages) {
         QVERIFY2(strings.contains(id), qPrintable(id));
