@@ -33,6 +33,7 @@
 #include "monitor/sensor/DeviceDiscovery.h"
 #include "monitor/sensor/ReadingPipeline.h"
 #include "monitor/sensor/SensorCommand.h"
+#include "monitor/sensor/SensorSilence.h"
 #include "monitor/sensor/TDispInfoForm.h"
 #include "monitor/sensor/UnitSwitch.h"
 #include "monitor/sensor/hid/HidController.h"
@@ -116,6 +117,7 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
           [this] { return acquisition_->isAcquiring(); }, this))
     , discovery_(new DeviceDiscovery(w_, link_, strings_.sensor, *HidCtl_, *deviceDialog_,
                                      *acquisition_, this))
+    , silence_(new SensorSilence(link_, *platform.clock, *w_.TrackBarRitardo, this))
     , alarms_(new AlarmLink(w_, link_.state(), strings_.alarms, store_, platform_, lingua_, push_,
                             this, this))
     , waiting_(new WaitingMessages(*w_.AdvOfficeStatusBar1, *metrics_, strings_, this))
@@ -189,6 +191,10 @@ void TMainForm::wireAlarms() {
     w_.TextTrayTemp->setFallbackNotifications(platform_.notifications);
     connect(&alarms_->evaluation(), &AlarmEvaluation::balloonWanted, w_.TextTrayTemp,
             &TextTrayIcon::showBalloon);
+    connect(silence_, &SensorSilence::silent, &alarms_->evaluation(),
+            &AlarmEvaluation::sensorSilent);
+    connect(silence_, &SensorSilence::reportsAgain, &alarms_->evaluation(),
+            &AlarmEvaluation::sensorReportsAgain);
     connect(&link_, &SensorLink::unitChanged, alarms_,
             [this](const UnitChange& change) { alarms_->unitChanged(change.toFahrenheit); });
     connect(w_.AdvBtnImpostazioni, &QAbstractButton::clicked, alarms_, &AlarmLink::openDialog);
@@ -221,13 +227,16 @@ void TMainForm::wireReadings() {
 }
 
 // The order of the steps is the program's promise: what a reading shows,
-// the sensor's own follow-up, its upload, then the alarms on what was shown.
+// the sensor's own follow-up, its upload, then the alarms on what was shown,
+// and last the end of a silence, so that a reading past the limits is not
+// held back by the news that the sensor reports again.
 void TMainForm::handleReading(const SensorReading& reading) {
     views_->show(reading);
     pipeline_->finishReading(reading);
     if (cloud_->uploadWanted())
         cloud_->InviaDatiWeb(alarms_->temperatureMax(), alarms_->temperatureMin());
     alarms_->ControllaAllarmi();
+    silence_->heard(reading);
 }
 
 void TMainForm::Informazioni2Click() {

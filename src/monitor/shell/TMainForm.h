@@ -27,6 +27,7 @@ class MonitorMetrics;
 class ReadingPipeline;
 class ReadingViews;
 class SensorCommand;
+class SensorSilence;
 class SettingsStore;
 class SiLang;
 class TDispInfoForm;
@@ -130,6 +131,7 @@ private:
     Acquisition* acquisition_;
     SensorCommand* command_;
     DeviceDiscovery* discovery_;
+    SensorSilence* silence_;
     AlarmLink* alarms_;
     WaitingMessages* waiting_;
     TEsciForm* exitDialog_;

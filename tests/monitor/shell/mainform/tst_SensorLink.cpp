@@ -341,7 +341,8 @@ private Q_SLOTS:
         QTRY_COMPARE(w().RDbutton->text(), QStringLiteral("Start"));
         QCOMPARE(w().AdvOfficeStatusBar1->panelText(0), QStringLiteral("Stato: Connesso"));
         QCOMPARE(w().TextTrayTemp->text(), QStringLiteral("OF"));
-        QCOMPARE(log.messages(), (QStringList{"read failed", "stopped"}));
+        QCOMPARE(log.messages(),
+                 (QStringList{"read failed", "stopped", "sensor silent since 14/03/26 13:48:20"}));
         QCOMPARE(monitor_->prompts.texts(),
                  QStringList{QStringLiteral("Il sensore non risponde più: acquisizione interrotta. "
                                             "Ricollegare il sensore e riavviare l'acquisizione.")});
