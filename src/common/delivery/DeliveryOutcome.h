@@ -21,3 +21,9 @@ struct DeliveryOutcome {
     static DeliveryOutcome transient(const QString& why) { return {Kind::Transient, why}; }
     static DeliveryOutcome permanent(const QString& why) { return {Kind::Permanent, why}; }
 };
+
+// An HTTP status of a peer that is down or overloaded, or asks to come back
+// later (408, 429): worth another attempt, unlike any other refusal.
+inline bool HttpStatusMayPass(int status) {
+    return status >= 500 || status == 408 || status == 429;
+}

@@ -47,8 +47,7 @@ DeliveryOutcome PushOutcome(const CloudReply& reply) {
         return DeliveryOutcome::transient(reply.failure);
     const QString why =
         reply.status < 400 ? QStringLiteral("HTTP %1, an empty answer") : QStringLiteral("HTTP %1");
-    const bool refused =
-        reply.status >= 400 && reply.status < 500 && reply.status != 408 && reply.status != 429;
+    const bool refused = reply.status >= 400 && !HttpStatusMayPass(reply.status);
     return refused ? DeliveryOutcome::permanent(why.arg(reply.status))
                    : DeliveryOutcome::transient(why.arg(reply.status));
 }

@@ -48,11 +48,6 @@ QString Field(const QJsonObject& message, const char* name) {
     return message.value(QLatin1String(name)).toString();
 }
 
-// A gateway that is down or overloaded, or asks to come back later.
-bool MayPass(int status) {
-    return status >= 500 || status == 408 || status == 429;
-}
-
 // The failures that say nothing of the gateway's will: it could not be
 // reached or did not answer. A redirect refused, or to an unknown protocol,
 // comes back the same way every time.
@@ -250,8 +245,8 @@ DeliveryOutcome SmsDispatch::outcomeOf(const QNetworkReply& reply) const {
                 .arg(QString::number(status.toInt()),
                      reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
                 .trimmed();
-        return MayPass(status.toInt()) ? DeliveryOutcome::transient(why)
-                                       : DeliveryOutcome::permanent(why);
+        return HttpStatusMayPass(status.toInt()) ? DeliveryOutcome::transient(why)
+                                                 : DeliveryOutcome::permanent(why);
     }
     if (reply.error() == QNetworkReply::NoError)
         return DeliveryOutcome::delivered();
