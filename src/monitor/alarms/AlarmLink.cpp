@@ -3,7 +3,6 @@
 #include "AlarmStrings.h"
 #include "AlarmToggleGroup.h"
 #include "AlarmToggles.h"
-#include "TextedEmails.h"
 #include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
 #include "common/widgets/ControlValues.h"
@@ -59,7 +58,6 @@ AlarmLink::AlarmLink(const AlarmToggles& widgets, const SensorLinkState& sensor,
                                              static_cast<AlarmDialogHost&>(*this)))
     , countdown_(std::make_unique<TTurnOffForm>(*platform.power, lingua, mainWindow)) {
     createEmailDispatch();
-    texts_ = std::make_unique<TextedEmails>(*emails_);
     createSmsDispatch();
     evaluation_ = new AlarmEvaluation(widgets, sensor, strings, *platform.clock,
                                       static_cast<AlarmRequests&>(*this), this);
@@ -103,13 +101,9 @@ void AlarmLink::FormCreate() {
 
 void AlarmLink::createEmailDispatch() {
     const auto prepare = [this]() -> std::optional<MailJob> {
-        std::optional<EmailPreparata> email = dialog_->PreparaEmail();
+        const std::optional<EmailPreparata> email = dialog_->PreparaEmail();
         if (!email)
             return std::nullopt;
-        if (const auto& own = texts_->preparing()) {
-            email->Oggetto = own->subject;
-            email->Testo = own->body;
-        }
         return jobFrom(*email, storedText(store_, MonitorValues::SmtpCaFile));
     };
     EmailDispatch::StatusView view{
@@ -181,7 +175,7 @@ bool AlarmLink::sendEmail() {
 }
 
 bool AlarmLink::sendEmailWith(const QString& subject, const QString& text) {
-    return texts_->send({subject, text});
+    return emails_->AvviaInvioEmail(EmailDispatch::MailText{subject, text});
 }
 
 bool AlarmLink::emailOnItsWay() const {

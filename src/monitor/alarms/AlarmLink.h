@@ -13,7 +13,6 @@ class GestioneLingua;
 class SettingsStore;
 class SmsDispatch;
 class TAllarmeForm;
-class TextedEmails;
 class TTurnOffForm;
 class QWidget;
 struct AlarmStrings;
@@ -91,6 +90,5 @@ private:
     // Destroyed before the dialog their views write to.
     std::unique_ptr<EmailDispatch> emails_;
     std::unique_ptr<SmsDispatch> sms_;
-    std::unique_ptr<TextedEmails> texts_;
     AlarmEvaluation* evaluation_ = nullptr;
 };

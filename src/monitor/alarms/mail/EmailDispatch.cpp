@@ -38,21 +38,26 @@ EmailDispatch::EmailDispatch(std::function<std::optional<MailJob>()> prepare, St
     connect(&pending_, &PendingDelivery::retryScheduled, this, &EmailDispatch::showRetry);
 }
 
-bool EmailDispatch::AvviaInvioEmail() {
+bool EmailDispatch::AvviaInvioEmail(std::optional<MailText> text) {
+    Request request{std::nullopt, {}, std::move(text)};
     if (running_) {
-        waiting_.emplace_back();
+        waiting_.push_back(std::move(request));
         return true;
     }
-    return startSend({});
+    return startSend(std::move(request));
 }
 
 bool EmailDispatch::startSend(Request request) {
-    const std::optional<MailJob> job = prepare_ ? prepare_() : std::nullopt;
+    std::optional<MailJob> job = prepare_ ? prepare_() : std::nullopt;
     if (!job) {
         if (request.done)
             request.done(DeliveryOutcome::permanent(
                 QStringLiteral("the e-mail settings cannot be used any more")));
         return false;
+    }
+    if (request.text) {
+        job->subject = request.text->subject;
+        job->body = request.text->body;
     }
     logStart(*job, request);
     if (view_.clear)
@@ -111,7 +116,7 @@ void EmailDispatch::retry(const QJsonObject& record, const PendingDelivery::Done
         done(DeliveryOutcome::permanent(QStringLiteral("the waiting e-mail cannot be read")));
         return;
     }
-    waiting_.push_back({std::move(mail), done});
+    waiting_.push_back({std::move(mail), done, std::nullopt});
     startNext();
 }
 

@@ -37,9 +37,15 @@ public:
                   const Lettura& lettura, const AlarmStrings& strings, const Clock& clock,
                   Outbox outbox, QObject* parent = nullptr);
 
+    // An e-mail of the program's own, in place of the dialog's subject and text.
+    struct MailText {
+        QString subject;
+        QString body;
+    };
+
     // False when the e-mail could not be prepared; a request that has to
     // wait for the running send counts as on its way.
-    bool AvviaInvioEmail();
+    bool AvviaInvioEmail(std::optional<MailText> text = std::nullopt);
     bool EmailInCorso() const { return running_.has_value(); }
 
     PendingDelivery& pending() { return pending_; }
@@ -49,10 +55,12 @@ Q_SIGNALS:
     void sendEnded(bool ok);
 
 private:
-    // A new e-mail, or the retry of the waiting one with whom to tell.
+    // A new e-mail, perhaps with its own text, or the retry of the waiting
+    // one with whom to tell.
     struct Request {
         std::optional<ComposedMail> mail;
         PendingDelivery::Done done;
+        std::optional<MailText> text;
     };
 
     bool startSend(Request request);
