@@ -23,14 +23,23 @@ QString ExecWord(const QString& path) {
 std::optional<QString> ServiceUnitText(const QString& monitorPath, const QString& wantedBy) {
     if (!Runnable(monitorPath))
         return std::nullopt;
+    // The monitor says when it is up and pings the watchdog from its UI
+    // thread's loop, so a hung monitor is killed and started again like a
+    // failed one. Five seconds between restarts keep a monitor that fails at
+    // once below systemd's start limit (five starts in ten seconds), so it is
+    // tried again for as long as it fails instead of being given up.
     return QStringLiteral("[Unit]\n"
                           "Description=Avvia il programma \"Ventaro and Temperature Monitor\" "
                           "come Servizio\n"
                           "\n"
                           "[Service]\n"
+                          "Type=notify\n"
+                          "NotifyAccess=main\n"
                           "ExecStart=%1\n"
                           "Environment=QT_QPA_PLATFORM=offscreen\n"
+                          "WatchdogSec=30\n"
                           "Restart=on-failure\n"
+                          "RestartSec=5\n"
                           "\n"
                           "[Install]\n"
                           "WantedBy=%2\n")

@@ -10,8 +10,8 @@ inline const QString ServiceName = QStringLiteral("Ventaro_TempMonitor");
 inline const QString ServiceUnitName = ServiceName + QStringLiteral(".service");
 
 // The unit file's text: the monitor at `monitorPath` (absolute), headless,
-// started again when it fails, wanted by `wantedBy` ("multi-user.target"
-// for the machine's manager). Nothing for a path that systemd would not run:
-// a relative one, or one with a control character, a quote, an apostrophe
-// or a backslash.
+// a notify service with a watchdog, started again when it fails or hangs,
+// wanted by `wantedBy` ("multi-user.target" for the machine's manager).
+// Nothing for a path that systemd would not run: a relative one, or one with
+// a control character, a quote, an apostrophe or a backslash.
 std::optional<QString> ServiceUnitText(const QString& monitorPath, const QString& wantedBy);

@@ -19,8 +19,9 @@ private Q_SLOTS:
         const QStringList lines = text->split(u'\n');
         for (const char* line :
              {"Description=Avvia il programma \"Ventaro and Temperature Monitor\" come Servizio",
-              "ExecStart=\"/opt/ventaro/Ventaro\"", "Environment=QT_QPA_PLATFORM=offscreen",
-              "Restart=on-failure", "WantedBy=multi-user.target"})
+              "Type=notify", "NotifyAccess=main", "ExecStart=\"/opt/ventaro/Ventaro\"",
+              "Environment=QT_QPA_PLATFORM=offscreen", "WatchdogSec=30", "Restart=on-failure",
+              "RestartSec=5", "WantedBy=multi-user.target"})
             QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
     }
 
@@ -52,7 +53,12 @@ private Q_SLOTS:
         const QString program = folder + QStringLiteral("/Ventaro");
         QFile script(program);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nexec sleep 1000\n");
+        // A notify service runs once its own process says it is ready.
+        script.write("#!/bin/sh\nexec /usr/bin/python3 -c '"
+                     "import os, socket, time\n"
+                     "socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)"
+                     ".sendto(b\"READY=1\", os.environ[\"NOTIFY_SOCKET\"])\n"
+                     "time.sleep(1000)'\n");
         script.close();
         QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
 
