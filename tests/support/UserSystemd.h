@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// A systemd of the test's own: a per-user service manager in a private mount
-// namespace, with fresh runtime and home folders. Never the machine's own
-// manager, never a system instance; stopped, with everything it runs, when
-// this object goes.
+// A systemd of the test's own: a per-user service manager in private mount
+// and network namespaces, with fresh runtime and home folders. Never the
+// machine's own manager, never a system instance; stopped, with everything it
+// runs, when this object goes.
 class UserSystemd {
 public:
     // Empty when it runs; otherwise why it cannot run here.
@@ -35,9 +35,12 @@ public:
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // The manager looks for /run/systemd/system to believe systemd runs;
         // a tmpfs of the namespace gives it one without touching the real one.
+        // A network namespace of its own, where not even loopback is up, keeps
+        // whatever the services try (an update check) on this machine.
         process_.start(QStringLiteral("unshare"),
-                       {QStringLiteral("--mount"), QStringLiteral("--propagation"),
-                        QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
+                       {QStringLiteral("--mount"), QStringLiteral("--net"),
+                        QStringLiteral("--propagation"), QStringLiteral("private"),
+                        QStringLiteral("sh"), QStringLiteral("-c"),
                         QStringLiteral("mount -t tmpfs ventaro-test /run/systemd || exit 77; "
                                        "mkdir -p /run/systemd/system && exec %1 --user")
                             .arg(QString::fromLatin1(SystemdProgram))});
