@@ -6,6 +6,7 @@
 #include "LocalSmtpServer.h"
 #include "MonitorFixture.h"
 #include "PortGate.h"
+#include "SensorReports.h"
 #include "monitor/alarms/AlarmLink.h"
 #include "monitor/alarms/mail/EmailDispatch.h"
 #include "monitor/sensor/simulator/ScenarioParser.h"
@@ -69,9 +70,7 @@ struct Rig {
     EmailDispatch& emails() { return monitor->form().alarms().emails(); }
 
     void read(double temperature) {
-        const int hundredths = int(std::lround(temperature * 100));
-        const QList<quint8> report{
-            quint8(hundredths >> 8), quint8(hundredths & 0xFF), 0, 0x13, 0x88, 0, 1, 0};
+        const QList<quint8> report = ReportAt(temperature);
         monitor->clock.advance(1000);
         monitor->form().HidCtlDeviceData(monitor->form().sensorLink().DispositivoCorrente, 0,
                                          report.constData(), quint16(report.size()));

@@ -5,6 +5,7 @@
 #include "LocalSmtpServer.h"
 #include "MonitorFixture.h"
 #include "PortGate.h"
+#include "SensorReports.h"
 #include "common/delivery/Outbox.h"
 #include "common/widgets/OfficeStatusBar.h"
 #include "common/widgets/WidgetPrompts.h"
@@ -98,9 +99,7 @@ class tst_AlarmRehearsal : public QObject {
     }
 
     void read(double temperature) {
-        const int hundredths = int(std::lround(temperature * 100));
-        const QList<quint8> report{
-            quint8(hundredths >> 8), quint8(hundredths & 0xFF), 0, 0x13, 0x88, 0, 1, 0};
+        const QList<quint8> report = ReportAt(temperature);
         monitor_->clock.advance(1000);
         monitor_->form().HidCtlDeviceData(monitor_->form().sensorLink().DispositivoCorrente, 0,
                                           report.constData(), quint16(report.size()));

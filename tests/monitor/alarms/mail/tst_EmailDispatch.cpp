@@ -1,5 +1,6 @@
 #include "FakeClock.h"
 #include "LocalSmtpServer.h"
+#include "LoopbackPorts.h"
 #include "common/log/DiagnosticLog.h"
 #include "monitor/alarms/AlarmStrings.h"
 #include "monitor/alarms/mail/EmailDispatch.h"
@@ -43,12 +44,6 @@ struct Rig {
 
     QString outboxFile() const { return Outbox(outbox.path()).fileOf(QStringLiteral("email")); }
 };
-
-quint16 ClosedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
 
 } // namespace
 
@@ -104,7 +99,7 @@ private slots:
     // until then it waits in the outbox, without the password.
     void aFailedSendShowsTheErrorAndItsRetry() {
         Rig rig;
-        rig.job = job(ClosedPort());
+        rig.job = job(FreeLoopbackPort());
         QVERIFY(rig.dispatch.AvviaInvioEmail());
         QTRY_COMPARE_WITH_TIMEOUT(rig.outcomes, QList<bool>{false}, 30000);
         QVERIFY(!rig.dispatch.EmailInCorso());
@@ -129,7 +124,7 @@ private slots:
         server_.takeReceived();
         Rig rig;
         rig.dispatch.pending().setPauses([](int) { return std::chrono::milliseconds(20); });
-        rig.job = job(ClosedPort());
+        rig.job = job(FreeLoopbackPort());
         QVERIFY(rig.dispatch.AvviaInvioEmail());
         QTRY_VERIFY_WITH_TIMEOUT(rig.outcomes.size() >= 2, 30000);
         rig.job = job(server_.port(Listener::Plain));
@@ -149,7 +144,7 @@ private slots:
         server_.takeReceived();
         Rig rig;
         rig.dispatch.pending().setPauses([](int) { return std::chrono::milliseconds(300); });
-        rig.job = job(ClosedPort());
+        rig.job = job(FreeLoopbackPort());
         for (const char* subject : {"first", "second", "third"}) {
             rig.job->subject = QString::fromLatin1(subject);
             QVERIFY(rig.dispatch.AvviaInvioEmail());

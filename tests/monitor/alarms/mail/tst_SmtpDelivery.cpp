@@ -1,3 +1,4 @@
+#include "LoopbackPorts.h"
 #include "monitor/alarms/mail/ComposedMailRecord.h"
 #include "monitor/alarms/mail/InviaEmailThread.h"
 #include "monitor/alarms/mail/MailJob.h"
@@ -52,13 +53,6 @@ bool CarriesSecret(const QStringList& texts) {
         }
     }
     return false;
-}
-
-// A port on which nothing listens, for as long as the test needs it.
-quint16 ClosedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 } // namespace
@@ -262,7 +256,7 @@ private slots:
         const QHash<QString, std::function<void()>> changes{
             {"password", [&] { sent.password = QStringLiteral("sbagliata"); }},
             {"no login", [&] { sent.authLogin = false; }},
-            {"closed port", [&] { sent.port = ClosedPort(); }},
+            {"closed port", [&] { sent.port = FreeLoopbackPort(); }},
             {"unrelated CA", [&] { sent.caFile = server_.unrelatedCaFile(); }},
             {"system roots", [&] { sent.caFile.clear(); }},
             {"no recipient", [&] { sent.recipients = QStringLiteral(" ; "); }},
@@ -288,7 +282,7 @@ private slots:
     // the outbox keeps it without the login.
     void resentAsComposed() {
         MailJob first = job(TlsMode::Disabilitato, Listener::Plain);
-        first.port = ClosedPort();
+        first.port = FreeLoopbackPort();
         const Send failed = Sent(first);
         QVERIFY(failed.outcome.mayPass && failed.outcome.mail);
         const std::optional<ComposedMail> kept = ComposedMailFrom(RecordOf(*failed.outcome.mail));
@@ -352,7 +346,7 @@ private slots:
         QFETCH(bool, reachable);
         MailJob sent = job(TlsMode::Default, Listener::StartTls);
         if (!reachable)
-            sent.port = ClosedPort();
+            sent.port = FreeLoopbackPort();
         QStringList events;
         bool offThread = false;
         QPointer<InviaEmailThread> worker = new InviaEmailThread(sent);

@@ -1,3 +1,4 @@
+#include "LoopbackPorts.h"
 #include "common/log/DiagnosticLog.h"
 #include "monitor/alarms/sms/SmsDispatch.h"
 
@@ -49,13 +50,6 @@ QByteArray Contents(const QString& path) {
 qsizetype SendsIn(const QList<LocalHttpServer::Request>& requests) {
     return std::count_if(requests.cbegin(), requests.cend(),
                          [](const auto& request) { return request.path == "/api/sendsms/plain"; });
-}
-
-// A port of 127.0.0.1 where nobody listens.
-quint16 ClosedPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 } // namespace
@@ -293,7 +287,7 @@ private slots:
     }
 
     void unreachableGatewayShownInTheBox() {
-        base_ = QStringLiteral("http://127.0.0.1:%1/").arg(ClosedPort());
+        base_ = QStringLiteral("http://127.0.0.1:%1/").arg(FreeLoopbackPort());
         QSignalSpy shown(sms_.get(), &SmsDispatch::replyShown);
         sms_->InviaSMSClick();
         QVERIFY(shown.wait(10000));
@@ -399,7 +393,7 @@ private slots:
         QFETCH(bool, retried);
         server_->setResponse({status, "Reason", "text/plain", "ID: 7781", {}});
         if (gateway == u"closed")
-            base_ = QStringLiteral("http://127.0.0.1:%1/").arg(ClosedPort());
+            base_ = QStringLiteral("http://127.0.0.1:%1/").arg(FreeLoopbackPort());
         if (gateway == u"file")
             base_ = QStringLiteral("file:///etc/");
         sms_->pending().setPauses([](int) { return 1h; });

@@ -4,6 +4,7 @@
 
 #include "LocalHttpServer.h"
 #include "LocalSmtpServer.h"
+#include "LoopbackPorts.h"
 #include "MonitorFixture.h"
 #include "WindowPart.h"
 #include "monitor/alarms/AlarmLink.h"
@@ -46,12 +47,6 @@ QByteArray Get(QNetworkAccessManager& network, const QUrl& url) {
     const QByteArray body = finished ? reply->readAll() : QByteArray();
     reply->deleteLater();
     return body;
-}
-
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
 }
 
 // The samples of the families whose name ends in `suffix`, by name.
@@ -291,7 +286,7 @@ private Q_SLOTS:
                          .arg(PartOf<MonitorMetrics>(monitor.form()).port())
                          .toUtf8());
         config.close();
-        const quint16 apiPort = FreePort();
+        const quint16 apiPort = FreeLoopbackPort();
         QProcess server;
         server.setProcessChannelMode(QProcess::MergedChannels);
         server.start(

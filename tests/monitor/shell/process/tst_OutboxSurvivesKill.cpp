@@ -3,6 +3,8 @@
 // that sends nothing again.
 
 #include "LocalSmtpServer.h"
+#include "LoopbackPorts.h"
+#include "MetricsScrape.h"
 #include "PortGate.h"
 
 #include <QDir>
@@ -22,12 +24,6 @@ using Listener = LocalSmtpServer::Listener;
 
 namespace {
 
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
 // Three readings at 22 °C, then five at 28 °C, 20 ms apart.
 QString WriteScenario(const QString& path) {
     QFile file(path);
@@ -46,21 +42,11 @@ class tst_OutboxSurvivesKill : public QObject {
 
     LocalSmtpServer server_{QStringLiteral("ventaro"), QStringLiteral("secret")};
     QNetworkAccessManager network_;
-    quint16 metricsPort_ = FreePort();
+    quint16 metricsPort_ = FreeLoopbackPort();
     QString outboxFile_;
 
-    // A sample of the monitor's metrics; empty before it answers.
     QByteArray metric(const QByteArray& sample) {
-        QNetworkReply* reply = network_.get(
-            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/metrics").arg(metricsPort_))));
-        const bool answered = QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
-        const QByteArray text = answered ? reply->readAll() : QByteArray();
-        reply->deleteLater();
-        for (const QByteArray& line : text.split('\n')) {
-            if (line.startsWith(sample + ' '))
-                return line.mid(sample.size() + 1);
-        }
-        return {};
+        return MetricSample(network_, metricsPort_, sample);
     }
 
     void storeSettings(quint16 smtpPort, const QString& tmax) {

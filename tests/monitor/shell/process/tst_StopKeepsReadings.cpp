@@ -1,6 +1,9 @@
 // The real monitor, run as the service runs it, told to stop by a signal
 // while it acquires: every reading it took is in the autosave file.
 
+#include "LoopbackPorts.h"
+#include "MetricsScrape.h"
+
 #include <QDir>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -15,12 +18,6 @@
 namespace {
 
 constexpr int Readings = 30;
-
-quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // A sensor that sends `Readings` reports 20 ms apart, then nothing.
 QString WriteScenario(const QString& path) {
@@ -44,16 +41,8 @@ class tst_StopKeepsReadings : public QObject {
 
     // How many readings the monitor has taken, by its metrics; -1 before it answers.
     int readingsTaken(quint16 port) {
-        QNetworkReply* reply = network_.get(
-            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/metrics").arg(port))));
-        const bool answered = QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
-        const QByteArray text = answered ? reply->readAll() : QByteArray();
-        reply->deleteLater();
-        for (const QByteArray& line : text.split('\n')) {
-            if (line.startsWith("ventaro_readings_total "))
-                return line.mid(line.indexOf(' ') + 1).toInt();
-        }
-        return -1;
+        const QByteArray value = MetricSample(network_, port, "ventaro_readings_total");
+        return value.isEmpty() ? -1 : value.toInt();
     }
 
 private Q_SLOTS:
@@ -70,7 +59,7 @@ private Q_SLOTS:
         QVERIFY(!dataDir.isEmpty());
         const QString autosave = QDir(dataDir).filePath(QStringLiteral("AutoSave.log"));
         QFile::remove(autosave);
-        const quint16 port = FreePort();
+        const quint16 port = FreeLoopbackPort();
         {
             QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                                QStringLiteral("Norvane"), QStringLiteral("Ventaro"));
