@@ -16,9 +16,19 @@ const QString Unit = QStringLiteral("org.freedesktop.systemd1.Unit");
 const QString Properties = QStringLiteral("org.freedesktop.DBus.Properties");
 // systemd answers at once; one that does not is not waited for long.
 constexpr int CallTimeoutMs = 5000;
+// A change may wait for the administrator to type a password into the
+// desktop's polkit agent.
+constexpr int AuthorizedCallTimeoutMs = 120000;
 
 QDBusMessage ManagerCall(const QString& method) {
     return QDBusMessage::createMethodCall(Service, ManagerPath, Manager, method);
+}
+
+// A call that changes a unit: systemd asks polkit, which may ask the user.
+QDBusMessage ChangeCall(const QString& method) {
+    QDBusMessage call = ManagerCall(method);
+    call.setInteractiveAuthorizationAllowed(true);
+    return call;
 }
 
 SystemdServices::State StateOf(const QString& activeState) {
@@ -103,9 +113,9 @@ bool SystemdServices::control(const QString& unit, bool start) {
         throw ServiceError(
             (action + QStringLiteral(" failed: The service has not been started.")).toStdString());
     QDBusMessage call =
-        ManagerCall(start ? QStringLiteral("StartUnit") : QStringLiteral("StopUnit"));
+        ChangeCall(start ? QStringLiteral("StartUnit") : QStringLiteral("StopUnit"));
     call << unit << QStringLiteral("replace");
-    const QDBusMessage reply = bus_.call(call, QDBus::Block, CallTimeoutMs);
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, AuthorizedCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         throw ServiceError(
             (action + QStringLiteral(" failed: ") + reply.errorMessage()).toStdString());
@@ -114,24 +124,24 @@ bool SystemdServices::control(const QString& unit, bool start) {
 
 void SystemdServices::reload() {
     const QDBusMessage reply =
-        bus_.call(ManagerCall(QStringLiteral("Reload")), QDBus::Block, CallTimeoutMs);
+        bus_.call(ChangeCall(QStringLiteral("Reload")), QDBus::Block, AuthorizedCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         throw ServiceError(("Reload failed: " + reply.errorMessage()).toStdString());
 }
 
 void SystemdServices::enableUnitFiles(const QStringList& files) {
-    QDBusMessage call = ManagerCall(QStringLiteral("EnableUnitFiles"));
+    QDBusMessage call = ChangeCall(QStringLiteral("EnableUnitFiles"));
     // Not only for this boot; replacing links that point elsewhere.
     call << files << false << true;
-    const QDBusMessage reply = bus_.call(call, QDBus::Block, CallTimeoutMs);
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, AuthorizedCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         throw ServiceError(("EnableUnitFiles failed: " + reply.errorMessage()).toStdString());
 }
 
 void SystemdServices::disableUnitFiles(const QStringList& files) {
-    QDBusMessage call = ManagerCall(QStringLiteral("DisableUnitFiles"));
+    QDBusMessage call = ChangeCall(QStringLiteral("DisableUnitFiles"));
     call << files << false;
-    const QDBusMessage reply = bus_.call(call, QDBus::Block, CallTimeoutMs);
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, AuthorizedCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         throw ServiceError(("DisableUnitFiles failed: " + reply.errorMessage()).toStdString());
 }

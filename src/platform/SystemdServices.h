@@ -16,7 +16,9 @@ public:
 // The services of systemd's manager, spoken to over D-Bus: the system bus
 // (which honours DBUS_SYSTEM_BUS_ADDRESS) unless another connection is given.
 // Services are named as units, "Ventaro_TempMonitor.service". Every call
-// waits for systemd's answer, a few seconds at most.
+// waits for systemd's answer: a few seconds for what only looks, up to two
+// minutes for a change, which may ask the administrator first (polkit's
+// interactive authorization, through the desktop's agent).
 class SystemdServices {
 public:
     // The states of a service: the numbers the window knows them by.
