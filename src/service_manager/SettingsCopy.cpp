@@ -1,30 +1,59 @@
 #include "SettingsCopy.h"
 
-#include "common/settings/SettingsStore.h"
+#include "SettingsAllowList.h"
 
-#include <QFileInfo>
-#include <QSettings>
+#include "common/settings/IniEntries.h"
+#include "common/settings/SettingsStore.h"
+#include "platform/SmallFileRead.h"
+
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
+
+// A crafted file may hold thousands of keys: the report names this many and
+// counts the rest.
+constexpr qsizetype RefusalsNamed = 20;
 
 SettingsCopyResult NothingCopied(const QString& reason) {
     return {false, QStringLiteral("Nothing copied: ") + reason};
 }
 
+// The name as the report shows it: a key of the user's may be of any length.
+QString Shown(const QString& key) {
+    constexpr qsizetype longest = 64;
+    return key.size() > longest ? key.first(longest) + QStringLiteral("...") : key;
+}
+
+QString CopyReport(const ServiceValues& values, const QString& from, const QString& to) {
+    QStringList lines{
+        QStringLiteral("Copied %1 values of %2 over %3").arg(values.allowed.size()).arg(from, to)};
+    const qsizetype named = std::min(RefusalsNamed, qsizetype(values.refused.size()));
+    for (qsizetype i = 0; i < named; ++i) {
+        const RefusedValue& refused = values.refused[size_t(i)];
+        lines << QStringLiteral("Not copied: ") + Shown(refused.key) + u' ' + refused.reason;
+    }
+    if (qsizetype(values.refused.size()) > named)
+        lines << QStringLiteral("Not copied either: %1 more values")
+                     .arg(qsizetype(values.refused.size()) - named);
+    return lines.join(u'\n');
+}
+
 } // namespace
 
-SettingsCopyResult CopySettingsFile(const QString& from, const QString& to) {
-    if (!QFileInfo(from).isFile())
-        return NothingCopied(from + QStringLiteral(" does not exist"));
-    auto reader = std::make_unique<QSettings>(from, QSettings::IniFormat);
-    if (reader->status() != QSettings::NoError)
-        return NothingCopied(from + QStringLiteral(" cannot be read"));
-    const SettingsStore::Key source(std::move(reader));
+SettingsCopyResult CopySettingsFile(const QString& from, const QString& to,
+                                    const std::optional<Account>& user) {
+    const SmallFileRead read = ReadSmallFile(from, SettingsFileLimit, user);
+    if (!read.bytes)
+        return NothingCopied(from + u' ' + read.refusal);
+    const ServiceValues values = ValuesForService(ReadIniEntries(*read.bytes));
     const std::unique_ptr<SettingsStore::Key> target = SettingsStore(to).open();
     if (!target)
         return NothingCopied(to + QStringLiteral(" cannot be opened"));
-    const int count = target->copyFrom(source);
+    for (const AllowedValue& value : values.allowed)
+        WriteAllowedValue(*target, value);
     if (!target->sync())
         return NothingCopied(to + QStringLiteral(" cannot be written"));
-    return {true, QStringLiteral("Copied %1 values of %2 over %3").arg(count).arg(from, to)};
+    return {true, CopyReport(values, from, to)};
 }

@@ -165,7 +165,7 @@ void TForm1::CopySettings(bool show) {
         CopySettingsFile(setup_.userSettingsFile, setup_.serviceSettingsFile);
     if (show)
         showMessage(result.report);
-    WriteLog(QStringLiteral("CS ") + result.report);
+    WriteLog(QStringLiteral("CS ") + OneLogLine(result.report));
 }
 
 bool TForm1::controlService(bool start) {

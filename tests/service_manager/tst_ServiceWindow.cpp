@@ -82,7 +82,7 @@ class tst_ServiceWindow : public QObject {
 
     void writeUserSettings() {
         QSettings user(setup().userSettingsFile, QSettings::IniFormat);
-        user.setValue(QStringLiteral("Lingua"), 1);
+        user.setValue(QStringLiteral("lingua"), 1);
         user.setValue(QStringLiteral("web_pass"), QByteArray("\x01\x02sealed"));
         user.setValue(QStringLiteral("web_user"), QStringLiteral("room 12"));
     }
@@ -297,7 +297,7 @@ private Q_SLOTS:
         writeUserSettings();
         {
             QSettings service(setup().serviceSettingsFile, QSettings::IniFormat);
-            service.setValue(QStringLiteral("Lingua"), 2);
+            service.setValue(QStringLiteral("lingua"), 2);
             service.setValue(QStringLiteral("OnlyHere"), QStringLiteral("kept"));
         }
         const auto window = openWindow();
@@ -307,7 +307,7 @@ private Q_SLOTS:
         QVERIFY(prompts_.texts().at(0).startsWith(QStringLiteral("Copied 3 values of ")));
         QCOMPARE(logSinceOpen().mid(5).value(1), QStringLiteral("CS ") + prompts_.texts().at(0));
         QSettings service(setup().serviceSettingsFile, QSettings::IniFormat);
-        QCOMPARE(service.value(QStringLiteral("Lingua")).toInt(), 1);
+        QCOMPARE(service.value(QStringLiteral("lingua")).toInt(), 1);
         QCOMPARE(service.value(QStringLiteral("OnlyHere")).toString(), QStringLiteral("kept"));
         QCOMPARE(QFileInfo(setup().serviceSettingsFile).permissions() & 0x0077, 0);
     }

@@ -63,13 +63,6 @@ SettingsStore::Key::~Key() {
     keepPrivate(settings_->fileName());
 }
 
-int SettingsStore::Key::copyFrom(const Key& source) {
-    const QStringList names = source.settings_->allKeys();
-    for (const QString& name : names)
-        settings_->setValue(name, source.settings_->value(name));
-    return int(names.size());
-}
-
 bool SettingsStore::Key::contains(const QString& name) const {
     return settings_->contains(name);
 }

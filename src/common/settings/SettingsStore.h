@@ -52,10 +52,6 @@ public:
         void writeProtected(const QString& name, const QString& secret);
         void remove(const QString& name);
 
-        // Writes every value of `source` over this key's, each in its own
-        // type; values that only this key holds stay. Returns how many.
-        int copyFrom(const Key& source);
-
         // Whether every write so far reached the file.
         bool sync();
 
