@@ -41,6 +41,7 @@ GROUP_WORDS = {"MainWindow": "at close", "MainWindowSwitch": "when clicked",
                "AlarmDialog": "with the alarm settings",
                "ExitDialog": "with the exit password", "ByHand": "never: set it by hand"}
 KEPT_WORDS = {"Clear": "", "Encrypted": ", encrypted", "Hashed": ", hashed"}
+COPY_WORDS = {"ToService": "yes", "Never": "no"}
 
 
 class TableError(Exception):
@@ -161,15 +162,15 @@ def stray_keys(root, keys):
 
 
 def readme_table(rows):
-    lines = ["| value | type | while absent | written | meaning |",
-             "|---|---|---|---|---|"]
+    lines = ["| value | type | while absent | written | copied to the service | meaning |",
+             "|---|---|---|---|---|---|"]
     for row in rows:
         absent = row["absent"]
         absent = "empty" if absent == "" else absent if absent.startswith("<") \
             else f"`{absent}`"
         kind = row["type"].lower() + KEPT_WORDS[row["kept"]]
         lines.append(f"| `{row['key']}` | {kind} | {absent} | {GROUP_WORDS[row['group']]} "
-                     f"| {row['meaning']} |")
+                     f"| {COPY_WORDS[row['copy']]} | {row['meaning']} |")
     return "\n".join(lines)
 
 

@@ -24,18 +24,22 @@ inline constexpr StoredValue Tmax{
 inline constexpr StoredValue WebPass{
     "web_pass", MainWindow, Text, "", Encrypted, Cloud, ToService,
     "the cloud account's password"};
+inline constexpr StoredValue Programma{
+    "programma", AlarmDialog, Text, "", Clear, Alarms, Never,
+    "the program to start"};
 // clang-format on
-inline constexpr std::array All{Tmax, WebPass};
+inline constexpr std::array All{Tmax, WebPass, Programma};
 }
 '''
 
 README_TABLE = (
     checker.README_BEGIN + "\n"
-    "| value | type | while absent | written | meaning |\n"
-    "|---|---|---|---|---|\n"
-    "| `Tmax` | text | `35` | with the alarm settings "
+    "| value | type | while absent | written | copied to the service | meaning |\n"
+    "|---|---|---|---|---|---|\n"
+    "| `Tmax` | text | `35` | with the alarm settings | yes "
     "| the highest temperature, \"in\" the display unit |\n"
-    "| `web_pass` | text, encrypted | empty | at close | the cloud account's password |\n")
+    "| `web_pass` | text, encrypted | empty | at close | yes | the cloud account's password |\n"
+    "| `programma` | text | empty | with the alarm settings | no | the program to start |\n")
 
 # A tree that passes: the table, a room naming its rows, keys only in
 # comments, longer strings and the allowed places.
@@ -107,7 +111,7 @@ CASES = [
      1, ['src/monitor/cloud/CloudAddress.cpp:1: settings key "Tmax" outside '
          'src/common/settings/MonitorValues.h: name its row']),
     ("a row left out of All",
-     {checker.TABLE: TABLE.replace("All{Tmax, WebPass}", "All{Tmax}")},
+     {checker.TABLE: TABLE.replace("All{Tmax, WebPass, Programma}", "All{Tmax, Programma}")},
      1, ["src/common/settings/MonitorValues.h: WebPass is not in All"]),
     ("one key with two rows",
      {checker.TABLE: TABLE.replace('"web_pass", MainWindow', '"Tmax", MainWindow')},
@@ -119,6 +123,11 @@ CASES = [
      ["src/common/settings/MonitorValues.h: missing"]),
     ("a README row out of date",
      {"README.md": CLEAN_TREE["README.md"].replace("`35`", "`30`")},
+     1, ["README.md: the settings table differs from src/common/settings/MonitorValues.h; "
+         + STALE]),
+    ("a README row whose copy mark is out of date",
+     {"README.md": CLEAN_TREE["README.md"].replace("with the alarm settings | no",
+                                                   "with the alarm settings | yes")},
      1, ["README.md: the settings table differs from src/common/settings/MonitorValues.h; "
          + STALE]),
     ("a README without the table",
