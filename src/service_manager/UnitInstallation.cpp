@@ -2,6 +2,7 @@
 
 #include "ServiceSetup.h"
 #include "ServiceUnit.h"
+#include "platform/RootOnlyFile.h"
 #include "platform/SystemdServices.h"
 #include "platform/WholeFileCommit.h"
 
@@ -47,6 +48,11 @@ UnitReport InstallUnit(SystemdServices& services, const ServiceSetup& setup) {
     const std::optional<QString> text = ServiceUnitText(setup.monitorPath, setup.wantedBy);
     if (!text)
         return {false, QStringLiteral("systemd cannot run the monitor at ") + setup.monitorPath};
+    // The service runs whatever is at that path: no one but root may be
+    // able to put something else there.
+    if (const std::optional<QString> why = NotRootOnly(setup.monitorPath))
+        return {false, QStringLiteral("the service will not run the monitor at ") +
+                           setup.monitorPath + QStringLiteral(": ") + *why};
     const QString path = UnitPath(setup);
     if (const std::optional<QString> failure = WriteUnit(path, *text))
         return {false, *failure};

@@ -13,7 +13,8 @@ struct UnitReport {
 };
 
 // Writes the monitor's unit, has systemd read it again and enables it. Stops
-// at the first step that fails, saying which.
+// at the first step that fails, saying which; writes nothing for a monitor
+// that someone other than root could replace.
 UnitReport InstallUnit(SystemdServices& services, const ServiceSetup& setup);
 
 // Disables the unit, deletes its file and has systemd read the units again.

@@ -2,11 +2,27 @@
 // test's own.
 
 #include "UserSystemd.h"
+#include "platform/RootOnlyFile.h"
 #include "platform/SystemdServices.h"
 #include "service_manager/ServiceUnit.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Owners and modes of the monitor and its folder, and of a link to it.
+enum class Link { None, InRootsFolder, InTheFolder };
+
+constexpr uid_t Root = 0;
+constexpr uid_t User = 65534;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Link)
 
 class tst_ServiceUnit : public QObject {
     Q_OBJECT
@@ -38,6 +54,87 @@ private Q_SLOTS:
     void pathsAUnitCannotHold() {
         QFETCH(QString, path);
         QVERIFY(!ServiceUnitText(path, QStringLiteral("default.target")));
+    }
+
+    // The service runs as root's whatever is at the monitor's path: only a
+    // file that no one else can replace, along the path and its link, is taken.
+    void onlyAMonitorRootAloneCanChange_data() {
+        QTest::addColumn<uid_t>("fileOwner");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<uid_t>("folderOwner");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<Link>("link");
+        QTest::addColumn<QString>("refusal"); // the end of the reason; empty: taken
+
+        QTest::newRow("root's") << Root << 0755 << Root << 0755 << Link::None << "";
+        QTest::newRow("read only") << Root << 0500 << Root << 0700 << Link::None << "";
+        QTest::newRow("a user's") << User << 0755 << Root << 0755 << Link::None
+                                  << "Ventaro belongs to uid 65534, not to root";
+        QTest::newRow("group may write") << Root << 0775 << Root << 0755 << Link::None
+                                         << "Ventaro may be written by others than root";
+        QTest::newRow("anyone may write") << Root << 0757 << Root << 0755 << Link::None
+                                          << "Ventaro may be written by others than root";
+        QTest::newRow("in a user's folder") << Root << 0755 << User << 0755 << Link::None
+                                            << "folder belongs to uid 65534, not to root";
+        QTest::newRow("in a folder anyone may write")
+            << Root << 0755 << Root << 0777 << Link::None
+            << "folder may be written by others than root";
+        QTest::newRow("in a folder like /tmp") << Root << 0755 << Root << 01777 << Link::None << "";
+        QTest::newRow("a link to a user's file")
+            << User << 0755 << Root << 0755 << Link::InRootsFolder
+            << "VentaroLink belongs to uid 65534, not to root";
+        QTest::newRow("a link to root's file")
+            << Root << 0755 << Root << 0755 << Link::InRootsFolder << "";
+        QTest::newRow("a link in a user's folder")
+            << Root << 0755 << User << 0755 << Link::InTheFolder
+            << "folder belongs to uid 65534, not to root";
+    }
+
+    void onlyAMonitorRootAloneCanChange() {
+        QFETCH(uid_t, fileOwner);
+        QFETCH(int, fileMode);
+        QFETCH(uid_t, folderOwner);
+        QFETCH(int, folderMode);
+        QFETCH(Link, link);
+        QFETCH(QString, refusal);
+        if (geteuid() != 0)
+            QSKIP("giving files to another account needs root");
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(
+            dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        const QByteArray folder = QFile::encodeName(dir.filePath(QStringLiteral("folder")));
+        const QByteArray roots = QFile::encodeName(dir.filePath(QStringLiteral("roots")));
+        QVERIFY(QDir().mkpath(QFile::decodeName(folder)) &&
+                QDir().mkpath(QFile::decodeName(roots)));
+        // The file sits in "folder", unless a link there leads to it.
+        const QByteArray file = (link == Link::InTheFolder ? roots : folder) + "/Ventaro";
+        QFile monitor(QFile::decodeName(file));
+        QVERIFY(monitor.open(QIODevice::WriteOnly));
+        monitor.close();
+        QCOMPARE(::chown(file.constData(), fileOwner, 0), 0);
+        QCOMPARE(::chmod(file.constData(), mode_t(fileMode)), 0);
+        QCOMPARE(::chown(folder.constData(), folderOwner, 0), 0);
+        QCOMPARE(::chmod(folder.constData(), mode_t(folderMode)), 0);
+        QByteArray path = file;
+        if (link != Link::None) {
+            path = (link == Link::InTheFolder ? folder : roots) + "/VentaroLink";
+            QCOMPARE(::symlink(file.constData(), path.constData()), 0);
+        }
+
+        const std::optional<QString> why = NotRootOnly(QFile::decodeName(path));
+        if (refusal.isEmpty())
+            QVERIFY2(!why, qPrintable(why.value_or(QString())));
+        else
+            QVERIFY2(why && why->endsWith(refusal),
+                     qPrintable(why.value_or(QStringLiteral("taken"))));
+    }
+
+    void aMonitorThatIsNotThereIsRefused() {
+        QTemporaryDir dir;
+        const std::optional<QString> why = NotRootOnly(dir.filePath(QStringLiteral("Ventaro")));
+        QVERIFY(why);
+        QVERIFY(why->endsWith(QStringLiteral("Ventaro: No such file or directory")));
     }
 
     // Blanks, percent and dollar signs in the monitor's path reach systemd
