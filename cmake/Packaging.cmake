@@ -31,6 +31,22 @@ install(CODE [[
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_PREFIX}/bin/ventaro")
 ]])
 
+# The service's unit, disabled, among the system's: the text the service
+# manager writes, for the monitor where this install puts it.
+install(CODE "set(unit_writer [[$<TARGET_FILE:ventaro_service_unit>]])")
+install(CODE [[
+    set(unit "${CMAKE_INSTALL_PREFIX}/lib/systemd/system/Ventaro_TempMonitor.service")
+    message(STATUS "Installing: $ENV{DESTDIR}${unit}")
+    file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/systemd/system")
+    execute_process(COMMAND "${unit_writer}" "${CMAKE_INSTALL_PREFIX}/lib/ventaro/Ventaro"
+                            multi-user.target
+                    OUTPUT_FILE "$ENV{DESTDIR}${unit}" RESULT_VARIABLE written)
+    if(NOT written EQUAL 0)
+        message(FATAL_ERROR "cannot write the service's unit ${unit}")
+    endif()
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${unit}")
+]])
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ventaro)
 set(CPACK_PACKAGE_VENDOR Norvane)

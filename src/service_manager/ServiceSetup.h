@@ -18,7 +18,8 @@ struct ServiceSetup {
 };
 
 // The machine's: the monitor in the parent of this program's folder, the
-// unit among the administrator's, the service run as root.
+// unit among the administrator's, the service's settings and data in its
+// account's state folder.
 ServiceSetup MachineServiceSetup();
 
 // The monitor beside the folder `ownDir`, as the two programs are installed.

@@ -1,5 +1,7 @@
 #include "ServiceUnit.h"
 
+#include <QFile>
+
 namespace {
 
 // systemd runs no program whose path holds a quote, an apostrophe or a
@@ -13,9 +15,16 @@ bool Runnable(const QString& path) {
 }
 
 // One word of a command line as systemd reads it: quoted for the blanks,
-// and "%" doubled so that no specifier is expanded.
+// and "%" doubled so that no specifier is expanded. The unit's ":" keeps the
+// "$" of variables as it is: systemd would not undo a "$$" in a path.
 QString ExecWord(const QString& path) {
     return u'"' + QString(path).replace(u'%', QStringLiteral("%%")) + u'"';
+}
+
+// The package's unit with its blanks left open, built into this program.
+QString UnitTemplate() {
+    QFile file(QStringLiteral(":/service/Ventaro_TempMonitor.service.in"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 } // namespace
@@ -23,25 +32,8 @@ QString ExecWord(const QString& path) {
 std::optional<QString> ServiceUnitText(const QString& monitorPath, const QString& wantedBy) {
     if (!Runnable(monitorPath))
         return std::nullopt;
-    // The monitor says when it is up and pings the watchdog from its UI
-    // thread's loop, so a hung monitor is killed and started again like a
-    // failed one. Five seconds between restarts keep a monitor that fails at
-    // once below systemd's start limit (five starts in ten seconds), so it is
-    // tried again for as long as it fails instead of being given up.
-    return QStringLiteral("[Unit]\n"
-                          "Description=Avvia il programma \"Ventaro and Temperature Monitor\" "
-                          "come Servizio\n"
-                          "\n"
-                          "[Service]\n"
-                          "Type=notify\n"
-                          "NotifyAccess=main\n"
-                          "ExecStart=%1\n"
-                          "Environment=QT_QPA_PLATFORM=offscreen\n"
-                          "WatchdogSec=30\n"
-                          "Restart=on-failure\n"
-                          "RestartSec=5\n"
-                          "\n"
-                          "[Install]\n"
-                          "WantedBy=%2\n")
-        .arg(ExecWord(monitorPath), wantedBy);
+    // The path last, so that nothing in it is taken for a blank.
+    return UnitTemplate()
+        .replace(QStringLiteral("@WANTED_BY@"), wantedBy)
+        .replace(QStringLiteral("@MONITOR@"), ExecWord(monitorPath));
 }

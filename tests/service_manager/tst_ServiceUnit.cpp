@@ -35,10 +35,62 @@ private Q_SLOTS:
         const QStringList lines = text->split(u'\n');
         for (const char* line :
              {"Description=Avvia il programma \"Ventaro and Temperature Monitor\" come Servizio",
-              "Type=notify", "NotifyAccess=main", "ExecStart=\"/opt/ventaro/Ventaro\"",
-              "Environment=QT_QPA_PLATFORM=offscreen", "WatchdogSec=30", "Restart=on-failure",
-              "RestartSec=5", "WantedBy=multi-user.target"})
+              "Type=notify",
+              "NotifyAccess=main",
+              "ExecStart=:\"/opt/ventaro/Ventaro\"",
+              "Environment=QT_QPA_PLATFORM=offscreen",
+              "WatchdogSec=30",
+              "Restart=on-failure",
+              "RestartSec=5",
+              "WantedBy=multi-user.target",
+              "User=ventaro",
+              "Group=ventaro",
+              "StateDirectory=ventaro",
+              "StateDirectoryMode=0700",
+              "Environment=VENTARO_DATA_DIR=%S/ventaro",
+              "Environment=XDG_CONFIG_HOME=%S/ventaro/config",
+              "UMask=0077",
+              "CapabilityBoundingSet=",
+              "NoNewPrivileges=yes",
+              "ProtectSystem=strict",
+              "ProtectHome=yes",
+              "PrivateTmp=yes",
+              "DevicePolicy=closed",
+              "DeviceAllow=char-hidraw rw",
+              "RestrictAddressFamilies=AF_UNIX AF_INET AF_INET6 AF_NETLINK",
+              "SystemCallFilter=@system-service"})
             QVERIFY2(lines.contains(QString::fromUtf8(line)), line);
+        // It has to send e-mail and serve metrics.
+        QVERIFY(!text->contains(QStringLiteral("IPAddressDeny")));
+        QVERIFY(!text->contains(u'@' + QStringLiteral("MONITOR")));
+    }
+
+    // Neither a specifier nor a variable of systemd's is expanded in the path:
+    // "%" is doubled, and the ":" before it leaves "$" alone.
+    void theMonitorsPathAsSystemdReadsIt_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("execStart");
+        QTest::newRow("plain") << "/opt/ventaro/Ventaro"
+                               << "\"/opt/ventaro/Ventaro\"";
+        QTest::newRow("blanks") << "/opt/my room/Ventaro"
+                                << "\"/opt/my room/Ventaro\"";
+        QTest::newRow("specifier") << "/opt/100%n/Ventaro"
+                                   << "\"/opt/100%%n/Ventaro\"";
+        QTest::newRow("variable") << "/opt/$HOME/Ventaro"
+                                  << "\"/opt/$HOME/Ventaro\"";
+        QTest::newRow("braced variable") << "/opt/${HOME}/Ventaro"
+                                         << "\"/opt/${HOME}/Ventaro\"";
+        QTest::newRow("a blank's name") << "/opt/@WANTED_BY@/Ventaro"
+                                        << "\"/opt/@WANTED_BY@/Ventaro\"";
+    }
+
+    void theMonitorsPathAsSystemdReadsIt() {
+        QFETCH(QString, path);
+        QFETCH(QString, execStart);
+        const std::optional<QString> text = ServiceUnitText(path, QStringLiteral("default.target"));
+        QVERIFY(text);
+        QVERIFY(text->split(u'\n').contains(QStringLiteral("ExecStart=:") + execStart));
+        QVERIFY(text->contains(QStringLiteral("\nWantedBy=default.target\n")));
     }
 
     void pathsAUnitCannotHold_data() {
@@ -145,7 +197,7 @@ private Q_SLOTS:
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
         QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("Ventaro 100% $HOME x"));
+        const QString folder = dir.filePath(QStringLiteral("Ventaro 100% $HOME ${HOME} x"));
         QVERIFY(QDir().mkpath(folder));
         const QString program = folder + QStringLiteral("/Ventaro");
         QFile script(program);
@@ -163,6 +215,7 @@ private Q_SLOTS:
         QVERIFY(unit.open(QIODevice::WriteOnly));
         unit.write(ServiceUnitText(program, QStringLiteral("default.target"))->toUtf8());
         unit.close();
+        QVERIFY(systemd.allowSystemUnit(ServiceUnitName));
         SystemdServices services(systemd.connect(QStringLiteral("unit")));
         services.reload();
         QVERIFY(services.ServiceStart(ServiceUnitName));

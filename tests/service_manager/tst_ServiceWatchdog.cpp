@@ -82,22 +82,24 @@ private Q_SLOTS:
             ServiceUnitText(QStringLiteral(VENTARO_MONITOR), QStringLiteral("default.target"));
         QVERIFY(unit);
         writeFile(systemd_.unitDirectory() + u'/' + ServiceUnitName, unit->toUtf8());
+        QVERIFY(systemd_.allowSystemUnit(ServiceUnitName));
         // The watchdog's abort would leave a core of the monitor behind.
         writeFile(
             systemd_.unitDirectory() + u'/' + ServiceUnitName + QStringLiteral(".d/test.conf"),
             QStringLiteral("[Service]\nWatchdogSec=%1\nLimitCORE=0\n").arg(WatchdogSec).toUtf8());
-        // The service's monitor keeps its files in the test's folders, plays
-        // the demo sensor and fetches no update.
+        // The service's monitor keeps its settings and data in its state
+        // folder, as the unit says, plays the demo sensor and fetches no
+        // update.
         QVERIFY(systemd_.setEnvironment(
             {QStringLiteral("HOME=") + path(QStringLiteral("home")),
-             QStringLiteral("XDG_CONFIG_HOME=") + path(QStringLiteral("config")),
              QStringLiteral("XDG_DATA_HOME=") + path(QStringLiteral("data")),
              QStringLiteral("XDG_CACHE_HOME=") + path(QStringLiteral("cache")),
-             QStringLiteral("VENTARO_DATA_DIR=") + path(QStringLiteral("ventaro")),
              QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + path(QStringLiteral("no-bus")),
              QStringLiteral("VENTARO_HID=simulator:") + QStringLiteral(VENTARO_SCENARIO)}));
         QVERIFY(QDir().mkpath(path(QStringLiteral("home"))));
-        QSettings(path(QStringLiteral("config/Norvane/Ventaro.conf")), QSettings::IniFormat)
+        QSettings(systemd_.stateDirectory() + u'/' + ServiceAccount +
+                      QStringLiteral("/config/Norvane/Ventaro.conf"),
+                  QSettings::IniFormat)
             .setValue(QStringLiteral("AutoUpdate"), 0);
         services_ = std::make_unique<SystemdServices>(systemd_.connect(QStringLiteral("services")));
         services_->reload();

@@ -59,14 +59,20 @@ class tst_ServiceWindow : public QObject {
     // of the machine counts as the service's.
     QString monitorLink() const { return path(QStringLiteral("VentaroSvcTest")); }
 
+    // The service's state folder, where its unit has the monitor keep its
+    // settings and data.
+    QString serviceState() const {
+        return systemd_.stateDirectory() + u'/' + ServiceAccount + u'/';
+    }
+
     ServiceSetup setup() const {
         return {
             .monitorPath = monitorLink(),
             .unitDirectory = systemd_.unitDirectory() + u'/',
             .wantedBy = QStringLiteral("default.target"),
             .userSettingsFile = path(QStringLiteral("user/Ventaro.conf")),
-            .serviceSettingsFile = path(QStringLiteral("service-config/Norvane/Ventaro.conf")),
-            .serviceDataDir = path(QStringLiteral("service-data/")),
+            .serviceSettingsFile = serviceState() + QStringLiteral("config/Norvane/Ventaro.conf"),
+            .serviceDataDir = serviceState(),
         };
     }
 
@@ -135,11 +141,10 @@ private Q_SLOTS:
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
         QVERIFY(QFile::link(QStringLiteral(VENTARO_MONITOR), monitorLink()));
-        // The service's monitor keeps its files in the test's folders.
+        QVERIFY(systemd_.allowSystemUnit(ServiceUnitName));
+        // The service's monitor plays the demo sensor.
         QVERIFY(systemd_.setEnvironment(
-            {QStringLiteral("XDG_CONFIG_HOME=") + path(QStringLiteral("service-config")),
-             QStringLiteral("XDG_CACHE_HOME=") + path(QStringLiteral("service-cache")),
-             QStringLiteral("VENTARO_DATA_DIR=") + path(QStringLiteral("service-data")),
+            {QStringLiteral("XDG_CACHE_HOME=") + path(QStringLiteral("service-cache")),
              QStringLiteral("VENTARO_HID=simulator:") + QStringLiteral(VENTARO_SCENARIO)}));
         services_ = std::make_unique<SystemdServices>(systemd_.connect(QStringLiteral("window")));
         InitLog({QStringLiteral("[Ventaro_Service] "), QStringLiteral("Ventaro.log"), &clock_});
@@ -186,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(StatesOf(*window), ButtonStates({false, true, false, true}));
         QCOMPARE(window->txtServiceStatus->text(), QStringLiteral("Service is Running"));
         const QString unit = ReadAll(setup().unitDirectory + ServiceUnitName);
-        QVERIFY(unit.contains(QStringLiteral("\nExecStart=\"") + monitorLink() + u'"'));
+        QVERIFY(unit.contains(QStringLiteral("\nExecStart=:\"") + monitorLink() + u'"'));
         QVERIFY(unit.contains(QStringLiteral("Description=Avvia il programma \"Ventaro and "
                                              "Temperature Monitor\" come Servizio")));
         const QStringList log = logSinceOpen();
@@ -207,12 +212,15 @@ private Q_SLOTS:
         // Running from systemd's view comes a moment before the program is exec'd.
         QTRY_VERIFY_WITH_TIMEOUT(ProcessRunning(QStringLiteral("ventarosvctest")),
                                  ServiceTimeoutMs);
-        const QString serviceLog = path(QStringLiteral("service-data/Ventaro.log"));
+        const QString serviceLog = serviceState() + QStringLiteral("Ventaro.log");
         QTRY_VERIFY_WITH_TIMEOUT(LogMessages(serviceLog).contains(QStringLiteral("Startup")),
                                  ServiceTimeoutMs);
         QVERIFY(QRegularExpression(QStringLiteral("\t\\[\\d+\\] Startup\r\n"))
                     .match(ReadAll(serviceLog))
                     .hasMatch());
+        // Its state is its account's alone.
+        QCOMPARE(QFileInfo(serviceState()).permissions() & 0x0077, 0);
+        QCOMPARE(QFileInfo(serviceLog).permissions() & 0x0077, 0);
 
         // Stopped, it ends at once without saving its settings.
         const QDateTime settingsWritten = QFileInfo(setup().serviceSettingsFile).lastModified();

@@ -30,6 +30,7 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         environment.insert(QStringLiteral("HOME"), home_.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), stateDirectory());
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         process_.setProcessEnvironment(environment);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -81,6 +82,21 @@ public:
     }
     // Where the manager finds units written at run time.
     QString unitDirectory() const { return runtime_.filePath(QStringLiteral("systemd/user")); }
+    // Where the manager makes a unit's StateDirectory= (its "%S").
+    QString stateDirectory() const { return home_.filePath(QStringLiteral(".config")); }
+
+    // Lets this manager run the unit `unitName` (the service's, as shipped),
+    // by a drop-in that resets only what it cannot do here: it has no
+    // service account to switch to (User=, Group=), and this machine refuses
+    // the mounts of ProtectHome=, ProtectKernelTunables= and
+    // ProtectKernelLogs= to a service (it fails with 226/NAMESPACE).
+    bool allowSystemUnit(const QString& unitName) const {
+        const QString folder = unitDirectory() + u'/' + unitName + QStringLiteral(".d");
+        QFile dropIn(folder + QStringLiteral("/user-manager.conf"));
+        return QDir().mkpath(folder) && dropIn.open(QIODevice::WriteOnly) &&
+               dropIn.write("[Service]\nUser=\nGroup=\nProtectHome=no\n"
+                            "ProtectKernelTunables=no\nProtectKernelLogs=no\n") > 0;
+    }
 
 private:
     static constexpr char SystemdProgram[] = "/lib/systemd/systemd";
