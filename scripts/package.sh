@@ -54,12 +54,17 @@ installed_packages() {
   dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' | awk '$1 == "ii" { print $2 }' | sort
 }
 found=$(installed_packages)
+account=ventaro
+account_found=$(getent passwd "$account" || true)
 # Whatever happens, the machine is left as found: without the package, and
-# without what apt brought in for it.
+# without what apt brought in for it or the account its postinst made.
 remove_package() {
   "${sudo_cmd[@]}" apt-get remove -y -q ventaro
   # postrm keeps dpkg's record until a purge; nothing else is left to purge.
   "${sudo_cmd[@]}" dpkg --purge ventaro
+  # A purge keeps the service's account, as Debian does.
+  [ -n "$account_found" ] || ! getent passwd "$account" >/dev/null ||
+    "${sudo_cmd[@]}" deluser --system --quiet "$account"
   local brought
   brought=$(comm -13 <(echo "$found") <(installed_packages))
   [ -z "$brought" ] || DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get purge -y -q $brought
@@ -74,7 +79,8 @@ installed=$(dpkg -L ventaro)
 for f in /usr/bin/ventaro /usr/lib/ventaro/Ventaro /usr/lib/ventaro/service/Ventaro_Service \
   "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml" \
   /usr/share/icons/hicolor/scalable/apps/ventaro.svg /usr/lib/udev/rules.d/70-ventaro-pellago.rules \
-  /usr/share/doc/ventaro/README.md /usr/share/doc/ventaro/copyright; do
+  /usr/share/doc/ventaro/README.md /usr/share/doc/ventaro/copyright \
+  /usr/lib/systemd/system/Ventaro_TempMonitor.service; do
   grep -qxF "$f" <<<"$installed" || fail "the package does not list $f"
   [ -e "$f" ] || fail "$f is missing"
 done
@@ -87,5 +93,21 @@ for program in /usr/bin/ventaro /usr/lib/ventaro/service/Ventaro_Service; do
   [ -z "$missing" ] || fail "$program lacks libraries: $missing"
 done
 
+# The service: its own system account and group without a login, its unit
+# running the installed monitor as that account, and left disabled.
+IFS=: read -r _ _ uid gid _ home shell < <(getent passwd "$account") ||
+  fail "there is no account $account"
+if [ "${uid:-0}" -le 0 ] || [ "${uid:-0}" -ge 1000 ]; then fail "$account is not a system account"; fi
+[ "$(getent group "$account" | cut -d: -f3)" = "${gid:-}" ] || fail "$account has no group of its own"
+[ "${home:-}" = "/var/lib/$account" ] || fail "$account's home is ${home:-none}, not /var/lib/$account"
+case "${shell:-}" in */nologin | */false) ;; *) fail "$account may log in (${shell:-no shell})" ;; esac
+unit=/usr/lib/systemd/system/Ventaro_TempMonitor.service
+for line in 'ExecStart=:"/usr/lib/ventaro/Ventaro"' "User=$account" "Group=$account" \
+  "StateDirectory=$account"; do
+  grep -qxF "$line" "$unit" || fail "$unit lacks $line"
+done
+! ls /etc/systemd/system/*.wants/Ventaro_TempMonitor.service >/dev/null 2>&1 ||
+  fail "the package enabled the service"
+
 [ "$failures" -eq 0 ] || exit 1
-echo "install check: the package installs its programs, desktop entry, metadata, icon, udev rule and documents"
+echo "install check: the package installs its programs, desktop entry, metadata, icon, udev rule, documents, the service's disabled unit and account"
