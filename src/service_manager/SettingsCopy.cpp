@@ -20,10 +20,14 @@ SettingsCopyResult NothingCopied(const QString& reason) {
     return {false, QStringLiteral("Nothing copied: ") + reason};
 }
 
-// The name as the report shows it: a key of the user's may be of any length.
+// The name as the report shows it: a key of the user's may be of any length
+// and hold characters that would garble the box and the log.
 QString Shown(const QString& key) {
     constexpr qsizetype longest = 64;
-    return key.size() > longest ? key.first(longest) + QStringLiteral("...") : key;
+    QString shown = key.size() > longest ? key.first(longest) + QStringLiteral("...") : key;
+    for (QChar& c : shown)
+        c = c.isPrint() ? c : QChar(u'?');
+    return shown;
 }
 
 QString CopyReport(const ServiceValues& values, const QString& from, const QString& to) {

@@ -190,10 +190,12 @@ private Q_SLOTS:
                    NotCopied({"oggetto"}, "has a quote that is not closed") +
                    NotCopied({"sms_to"}, "goes on to the next line");
         QTest::newRow("names the monitor does not know")
-            << General("Lingua=1\nprogr%61mma=/home/user/mine.sh\n[Other]\nlingua=3\n")
+            << General("Lingua=1\nprogr%61mma=/home/user/mine.sh\nbell\akey=1\n" +
+                       QByteArray(65, 'k') + "=1\n[Other]\nlingua=3\n")
             << QVariantMap()
-            << NotCopied({"Lingua", "progr%61mma", "Other/lingua"},
-                         "is not a setting of the monitor");
+            << NotCopied(
+                   {"Lingua", "progr%61mma", "bell?key", QString(64, u'k') + "...", "Other/lingua"},
+                   "is not a setting of the monitor");
         QByteArray many;
         for (int i = 0; i < 25; ++i)
             many += "k" + QByteArray::number(i) + "=1\n";
