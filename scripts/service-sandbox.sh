@@ -7,9 +7,11 @@
 #
 #   sudo scripts/service-sandbox.sh
 #
-# The service runs as root, as it would under the machine's systemd: its
-# settings are root's (/root/.config/Norvane/Ventaro.conf, where the service
-# manager copies yours), its log and autosave in /var/lib/Norvane/Ventaro/.
+# The service runs the unit the package ships, with its state folder where
+# the machine's systemd makes it (/var/lib/ventaro/: the settings under
+# config/, where the service manager copies yours, the log and autosave), but
+# as root: a drop-in resets what this systemd cannot do, the switch to the
+# service's account and a few mounts this machine may refuse.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -27,9 +29,15 @@ bus="$sandbox/runtime/bus"
 
 # The manager finds /run/systemd/system on a tmpfs of its own namespace, so
 # it believes systemd runs without seeing the machine's. Its own files stay in
-# the sandbox's home; no folder of the caller's reaches its services.
-env -u DBUS_SESSION_BUS_ADDRESS -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
-  -u XDG_STATE_HOME -u VENTARO_DATA_DIR XDG_RUNTIME_DIR="$sandbox/runtime" HOME="$sandbox/home" \
+# the sandbox's home; no folder of the caller's reaches its services. Its
+# XDG_CONFIG_HOME is where it makes a unit's state folder.
+units="$sandbox/runtime/systemd/user"
+mkdir -p "$units/Ventaro_TempMonitor.service.d"
+printf '%s\n' '[Service]' 'User=' 'Group=' 'ProtectHome=no' 'ProtectKernelTunables=no' \
+  'ProtectKernelLogs=no' >"$units/Ventaro_TempMonitor.service.d/sandbox.conf"
+env -u DBUS_SESSION_BUS_ADDRESS -u XDG_DATA_HOME -u XDG_CACHE_HOME \
+  -u XDG_STATE_HOME -u VENTARO_DATA_DIR XDG_CONFIG_HOME=/var/lib \
+  XDG_RUNTIME_DIR="$sandbox/runtime" HOME="$sandbox/home" \
   unshare --mount --propagation private sh -c \
   'mount -t tmpfs ventaro-sandbox /run/systemd && mkdir -p /run/systemd/system &&
    exec /lib/systemd/systemd --user' &
@@ -43,13 +51,10 @@ for _ in $(seq 300); do
 done
 [ -S "$bus" ] || { echo "the sandbox's systemd has no bus" >&2; exit 1; }
 
-# Services get root's home, the one the monitor takes under the machine's
-# systemd (which gives it none), so it reads the settings copied there.
-root_home=$(getent passwd 0 | cut -d: -f6)
 busctl --address="unix:path=$bus" call org.freedesktop.systemd1 /org/freedesktop/systemd1 \
-  org.freedesktop.systemd1.Manager SetEnvironment as 2 "HOME=${root_home:-/root}" \
+  org.freedesktop.systemd1.Manager SetEnvironment as 1 \
   "VENTARO_HID=simulator:$root/tests/fixtures/scenarios/pellago-rh-demo.scenario"
 
-echo "Sandbox systemd: bus $bus, units in $sandbox/runtime/systemd/user"
-DBUS_SYSTEM_BUS_ADDRESS="unix:path=$bus" VENTARO_UNIT_DIR="$sandbox/runtime/systemd/user" \
+echo "Sandbox systemd: bus $bus, units in $units"
+DBUS_SYSTEM_BUS_ADDRESS="unix:path=$bus" VENTARO_UNIT_DIR="$units" \
   "$build_dir/bin/service/Ventaro_Service" "$@"
