@@ -11,6 +11,7 @@
 #include "platform/ProcessTools.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
+#include "platform/StateOwner.h"
 #include "platform/SystemdServices.h"
 
 #include <BuildSettings.h>
@@ -163,6 +164,9 @@ void TForm1::btnRefreshClick() {
 void TForm1::CopySettings(bool show) {
     const SettingsCopyResult result =
         CopySettingsFile(setup_.userSettingsFile, setup_.serviceSettingsFile);
+    // Written as root; the service reads it as its own account.
+    if (result.copied && QFileInfo::exists(setup_.serviceDataDir))
+        GiveToFolderOwner(setup_.serviceDataDir, setup_.serviceSettingsFile);
     if (show)
         showMessage(result.report);
     WriteLog(QStringLiteral("CS ") + OneLogLine(result.report));
