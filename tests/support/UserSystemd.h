@@ -89,13 +89,15 @@ public:
     // by a drop-in that resets only what it cannot do here: it has no
     // service account to switch to (User=, Group=), and this machine refuses
     // the mounts of ProtectHome=, ProtectKernelTunables= and
-    // ProtectKernelLogs= to a service (it fails with 226/NAMESPACE).
+    // ProtectKernelLogs= to a service (it fails with 226/NAMESPACE). A test's
+    // folders, and this manager's runtime folder with its notify socket, may
+    // lie in /tmp, which PrivateTmp= would hide from the service.
     bool allowSystemUnit(const QString& unitName) const {
         const QString folder = unitDirectory() + u'/' + unitName + QStringLiteral(".d");
         QFile dropIn(folder + QStringLiteral("/user-manager.conf"));
         return QDir().mkpath(folder) && dropIn.open(QIODevice::WriteOnly) &&
                dropIn.write("[Service]\nUser=\nGroup=\nProtectHome=no\n"
-                            "ProtectKernelTunables=no\nProtectKernelLogs=no\n") > 0;
+                            "ProtectKernelTunables=no\nProtectKernelLogs=no\nPrivateTmp=no\n") > 0;
     }
 
 private:
