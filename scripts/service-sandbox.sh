@@ -33,8 +33,9 @@ bus="$sandbox/runtime/bus"
 # XDG_CONFIG_HOME is where it makes a unit's state folder.
 units="$sandbox/runtime/systemd/user"
 mkdir -p "$units/Ventaro_TempMonitor.service.d"
+# Its runtime folder, with the notify socket, lies in /tmp: no private one.
 printf '%s\n' '[Service]' 'User=' 'Group=' 'ProtectHome=no' 'ProtectKernelTunables=no' \
-  'ProtectKernelLogs=no' >"$units/Ventaro_TempMonitor.service.d/sandbox.conf"
+  'ProtectKernelLogs=no' 'PrivateTmp=no' >"$units/Ventaro_TempMonitor.service.d/sandbox.conf"
 env -u DBUS_SESSION_BUS_ADDRESS -u XDG_DATA_HOME -u XDG_CACHE_HOME \
   -u XDG_STATE_HOME -u VENTARO_DATA_DIR XDG_CONFIG_HOME=/var/lib \
   XDG_RUNTIME_DIR="$sandbox/runtime" HOME="$sandbox/home" \
