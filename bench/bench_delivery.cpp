@@ -133,7 +133,7 @@ void BM_ReportToAcceptance(benchmark::State& state) {
     AddPercentiles(state, millis);
 }
 
-// The outage: the server goes away as the limit is crossed and
+// An outage: the server goes away as the limit is crossed and
 // comes back 20 s later; the e-mail goes out at its first retry, 30 s after
 // the failure.
 void BM_ServerBackToAcceptance(benchmark::State& state) {
