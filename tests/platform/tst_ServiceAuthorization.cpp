@@ -2,18 +2,17 @@
 // desktop's polkit agent; the calls that only look never do. Checked against
 // a stand-in for systemd's manager on a bus of the test's own.
 
+#include "PrivateBus.h"
 #include "platform/SystemdServices.h"
 
 #include <QDBusConnection>
-#include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 class tst_ServiceAuthorization : public QObject {
     Q_OBJECT
 
-    QProcess bus_;
+    PrivateBus bus_;
     QProcess manager_;
     QString address_;
 
@@ -28,18 +27,10 @@ class tst_ServiceAuthorization : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            QSKIP("dbus-daemon is not installed");
-        if (QProcess::execute(
-                QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"), QStringLiteral("import dbus, dbus.mainloop.glib, gi")}) != 0)
-            QSKIP("python3-dbus and python3-gi are not installed");
-        bus_.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                    QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
-                    QStringLiteral("--address=unix:dir=") + QDir::currentPath()});
-        QVERIFY(bus_.waitForReadyRead(10000));
-        address_ = QString::fromUtf8(bus_.readLine().trimmed());
+        const QString why = bus_.start();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        address_ = bus_.address();
         manager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         manager_.start(QStringLiteral("/usr/bin/python3"),
                        {QFINDTESTDATA("fake_systemd1.py"), address_});
@@ -50,8 +41,6 @@ private Q_SLOTS:
     void cleanupTestCase() {
         manager_.terminate();
         manager_.waitForFinished();
-        bus_.terminate();
-        bus_.waitForFinished();
     }
 
     void onlyTheChangesMayAskTheAdministrator() {

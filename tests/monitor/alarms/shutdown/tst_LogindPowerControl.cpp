@@ -1,9 +1,8 @@
+#include "PrivateBus.h"
 #include "platform/LogindPowerControl.h"
 
 #include <QDBusConnection>
-#include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <optional>
@@ -13,7 +12,7 @@
 class TestLogindPowerControl : public QObject {
     Q_OBJECT
 
-    QProcess bus_;
+    PrivateBus bus_;
     QString address_;
 
     // The stand-in, started on the private bus and answering as told.
@@ -33,24 +32,10 @@ class TestLogindPowerControl : public QObject {
 
 private slots:
     void initTestCase() {
-        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
-            QSKIP("dbus-daemon is not installed");
-        if (QProcess::execute(
-                QStringLiteral("/usr/bin/python3"),
-                {QStringLiteral("-c"), QStringLiteral("import dbus, dbus.mainloop.glib, gi")}) != 0)
-            QSKIP("python3-dbus and python3-gi are not installed");
-        bus_.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                    QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1"),
-                    QStringLiteral("--address=unix:dir=") + QDir::currentPath()});
-        QVERIFY(bus_.waitForReadyRead(10000));
-        address_ = QString::fromUtf8(bus_.readLine().trimmed());
-        QVERIFY(!address_.isEmpty());
-    }
-
-    void cleanupTestCase() {
-        bus_.terminate();
-        bus_.waitForFinished();
+        const QString why = bus_.start();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        address_ = bus_.address();
     }
 
     void asksTheManagerWithoutInteraction_data() {

@@ -2,6 +2,7 @@
 // the next start delivers it once, as it was composed, and a start after
 // that sends nothing again.
 
+#include "HeadlessMonitor.h"
 #include "LocalSmtpServer.h"
 #include "LoopbackPorts.h"
 #include "MetricsScrape.h"
@@ -72,12 +73,7 @@ class tst_OutboxSurvivesKill : public QObject {
     void start(QProcess& monitor) {
         const QString scenario =
             WriteScenario(QDir::current().filePath(QStringLiteral("outbox.scenario")));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VENTARO_HID"), QStringLiteral("simulator:") + scenario);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        monitor.setProcessEnvironment(environment);
-        monitor.setProcessChannelMode(QProcess::ForwardedChannels);
-        monitor.start(QStringLiteral(VENTARO_MONITOR), QStringList());
+        StartHeadlessMonitor(monitor, QStringLiteral(VENTARO_MONITOR), scenario);
     }
 
     static void stop(QProcess& monitor, int signal) {

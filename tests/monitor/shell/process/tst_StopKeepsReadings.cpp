@@ -1,6 +1,7 @@
 // The real monitor, run as the service runs it, told to stop by a signal
 // while it acquires: every reading it took is in the autosave file.
 
+#include "HeadlessMonitor.h"
 #include "LoopbackPorts.h"
 #include "MetricsScrape.h"
 
@@ -76,12 +77,7 @@ private Q_SLOTS:
         QVERIFY(!scenario.isEmpty());
 
         QProcess monitor;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VENTARO_HID"), QStringLiteral("simulator:") + scenario);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        monitor.setProcessEnvironment(environment);
-        monitor.setProcessChannelMode(QProcess::ForwardedChannels);
-        monitor.start(QStringLiteral(VENTARO_MONITOR), QStringList());
+        StartHeadlessMonitor(monitor, QStringLiteral(VENTARO_MONITOR), scenario);
         QVERIFY(monitor.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(readingsTaken(port), Readings, 30000);
         QVERIFY(!QFile::exists(autosave));
