@@ -1,6 +1,7 @@
 # The Debian package (`cpack -G DEB` in the build folder) and what a desktop
 # needs to show the monitor: a command, a menu entry, a software-centre entry,
-# an icon, and the udev rule that lets the user at the seat read the sensor.
+# an icon, the udev rule that lets the user at the seat and the service read
+# the sensor, and the polkit rule that lets the service power the machine off.
 
 # Fixed for good: menus, software centres and upgrades know the program by it.
 # It is the reverse of the maker's domain in VENTARO_WEB_SITE.
@@ -18,6 +19,8 @@ install(FILES ${packaging_dir}/desktop/${VENTARO_APP_ID}.desktop DESTINATION sha
 install(FILES ${generated_dir}/${VENTARO_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${packaging_dir}/icons/ventaro.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${packaging_dir}/udev/70-ventaro-pellago.rules DESTINATION lib/udev/rules.d)
+install(FILES ${packaging_dir}/polkit/example.norvane.ventaro.power-off.rules
+        DESTINATION share/polkit-1/rules.d)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${generated_dir}/copyright DESTINATION share/doc/ventaro)
 
 # The monitor stays in its own folder, where it finds the service manager; the

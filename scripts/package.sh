@@ -79,6 +79,7 @@ installed=$(dpkg -L ventaro)
 for f in /usr/bin/ventaro /usr/lib/ventaro/Ventaro /usr/lib/ventaro/service/Ventaro_Service \
   "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml" \
   /usr/share/icons/hicolor/scalable/apps/ventaro.svg /usr/lib/udev/rules.d/70-ventaro-pellago.rules \
+  /usr/share/polkit-1/rules.d/example.norvane.ventaro.power-off.rules \
   /usr/share/doc/ventaro/README.md /usr/share/doc/ventaro/copyright \
   /usr/lib/systemd/system/Ventaro_TempMonitor.service; do
   grep -qxF "$f" <<<"$installed" || fail "the package does not list $f"
@@ -110,4 +111,4 @@ done
   fail "the package enabled the service"
 
 [ "$failures" -eq 0 ] || exit 1
-echo "install check: the package installs its programs, desktop entry, metadata, icon, udev rule, documents, the service's disabled unit and account"
+echo "install check: the package installs its programs, desktop entry, metadata, icon, udev and polkit rules, documents, the service's disabled unit and account"
