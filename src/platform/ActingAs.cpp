@@ -1,5 +1,6 @@
 #include "ActingAs.h"
 
+#include <pwd.h>
 #include <sys/fsuid.h>
 
 // setfsuid and setfsgid answer with the identity they replace.
@@ -16,4 +17,11 @@ ActingAs::~ActingAs() {
         return;
     setfsuid(previous_->uid);
     setfsgid(previous_->gid);
+}
+
+std::optional<Account> AccountNamed(const QString& name) {
+    const passwd* entry = getpwnam(name.toLocal8Bit().constData());
+    if (!entry)
+        return std::nullopt;
+    return Account{entry->pw_uid, entry->pw_gid};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <sys/types.h>
 
 #include <optional>
@@ -26,3 +28,6 @@ public:
 private:
     std::optional<Account> previous_;
 };
+
+// The account of that name, as the machine's user database has it.
+std::optional<Account> AccountNamed(const QString& name);

@@ -6,8 +6,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <optional>
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -23,17 +21,6 @@ QString withTrailingSlash(QString path) {
 QString homeOf(uid_t uid) {
     const passwd* entry = getpwuid(uid);
     return entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
-}
-
-// The account that raised this program to root, if one did.
-std::optional<uid_t> invokingUid() {
-    for (const char* name : {"PKEXEC_UID", "SUDO_UID"}) {
-        bool ok = false;
-        const uint uid = qEnvironmentVariable(name).toUInt(&ok);
-        if (ok)
-            return uid;
-    }
-    return std::nullopt;
 }
 
 QString userDataHome() {
@@ -76,40 +63,12 @@ QString settingsFile() {
         .fileName();
 }
 
-std::optional<Account> invokingAccount() {
-    const std::optional<uid_t> invoker = geteuid() == 0 ? invokingUid() : std::nullopt;
-    const passwd* entry = invoker ? getpwuid(*invoker) : nullptr;
-    if (!entry)
-        return std::nullopt;
-    return Account{entry->pw_uid, entry->pw_gid};
-}
-
-QString invokingUserDataDir() {
-    const std::optional<Account> invoker = invokingAccount();
-    const QString home = invoker ? homeOf(invoker->uid) : QString();
-    return home.isEmpty() ? QString() : home + QStringLiteral("/.local/share/Norvane/Ventaro/");
-}
-
-QString invokingUserSettingsFile() {
-    const std::optional<uid_t> invoker = geteuid() == 0 ? invokingUid() : std::nullopt;
-    const QString home = invoker ? homeOf(*invoker) : QString();
-    if (home.isEmpty())
-        return settingsFile();
-    return home + QStringLiteral("/.config/Norvane/Ventaro.conf");
-}
-
 void settleHome() {
     if (!qEnvironmentVariableIsEmpty("HOME"))
         return;
     const QString home = homeOf(geteuid());
     if (!home.isEmpty())
         qputenv("HOME", QFile::encodeName(home));
-}
-
-QString unitDirectory() {
-    const QString overridden = qEnvironmentVariable("VENTARO_UNIT_DIR");
-    return withTrailingSlash(overridden.isEmpty() ? QStringLiteral("/etc/systemd/system")
-                                                  : overridden);
 }
 
 } // namespace DataFolders

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "ActingAs.h"
-
 #include <QString>
-
-#include <optional>
 
 // Where the program keeps its shared data and its settings.
 namespace DataFolders {
@@ -28,25 +24,8 @@ QString programDir();
 // The settings file of this account (honours XDG_CONFIG_HOME).
 QString settingsFile();
 
-// The settings file of the user who started this program, also when it was
-// raised to root by pkexec or sudo: that user's home, not root's.
-QString invokingUserSettingsFile();
-
-// The user who raised this program to root through pkexec or sudo; nothing
-// when it was not raised.
-std::optional<Account> invokingAccount();
-
-// That user's data folder in their home ($HOME/.local/share/Norvane/Ventaro/),
-// where their monitor keeps its log; empty when there is no such user.
-QString invokingUserDataDir();
-
 // A service started without HOME still finds its account's settings: HOME
 // is set from the account's entry when it is missing.
 void settleHome();
-
-// Where the machine's service manager finds the units the administrator
-// installs: VENTARO_UNIT_DIR when set, else /etc/systemd/system/. Ends with
-// a "/".
-QString unitDirectory();
 
 } // namespace DataFolders

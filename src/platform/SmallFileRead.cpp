@@ -64,18 +64,11 @@ SmallFileRead ReadOpened(int fd, qint64 limit) {
 
 } // namespace
 
-SmallFileRead ReadSmallFile(const QString& path, qint64 limit,
-                            const std::optional<Account>& account) {
-    int fd = -1;
-    int openError = 0;
-    {
-        const ActingAs actingAs(account);
-        fd = ::open(QFile::encodeName(path).constData(),
-                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        openError = errno;
-    }
+SmallFileRead ReadSmallFile(const QString& path, qint64 limit) {
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
-        return Refused(OpenRefusal(openError));
+        return Refused(OpenRefusal(errno));
     SmallFileRead read = ReadOpened(fd, limit);
     ::close(fd);
     return read;

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "ActingAs.h"
-
 #include <QByteArray>
 #include <QString>
 
 #include <optional>
 
-// A small file read on behalf of the account that owns it: opened as that
-// account (see ActingAs), never through a symbolic link in its own name,
+// A small file read as it is: never through a symbolic link in its own name,
 // only when it is a plain file, and refused unread once it is larger than
 // the limit. A pipe or a device in its place is not waited for.
 struct SmallFileRead {
@@ -18,5 +15,4 @@ struct SmallFileRead {
     QString refusal;
 };
 
-SmallFileRead ReadSmallFile(const QString& path, qint64 limit,
-                            const std::optional<Account>& account);
+SmallFileRead ReadSmallFile(const QString& path, qint64 limit);

@@ -4,7 +4,6 @@
 
 #include "common/settings/IniEntries.h"
 #include "common/settings/SettingsStore.h"
-#include "platform/SmallFileRead.h"
 
 #include <QStringList>
 
@@ -16,14 +15,12 @@ namespace {
 // counts the rest.
 constexpr qsizetype RefusalsNamed = 20;
 
-SettingsCopyResult NothingCopied(const QString& reason) {
-    return {false, QStringLiteral("Nothing copied: ") + reason};
-}
+// The user's file is named by the window, which may send any text.
+constexpr qsizetype FromShown = 4096;
 
 // The name as the report shows it: a key of the user's may be of any length
 // and hold characters that would garble the box and the log.
-QString Shown(const QString& key) {
-    constexpr qsizetype longest = 64;
+QString Shown(const QString& key, qsizetype longest = 64) {
     QString shown = key.size() > longest ? key.first(longest) + QStringLiteral("...") : key;
     for (QChar& c : shown)
         c = c.isPrint() ? c : QChar(u'?');
@@ -31,8 +28,9 @@ QString Shown(const QString& key) {
 }
 
 QString CopyReport(const ServiceValues& values, const QString& from, const QString& to) {
-    QStringList lines{
-        QStringLiteral("Copied %1 values of %2 over %3").arg(values.allowed.size()).arg(from, to)};
+    QStringList lines{QStringLiteral("Copied %1 values of %2 over %3")
+                          .arg(values.allowed.size())
+                          .arg(Shown(from, FromShown), to)};
     const qsizetype named = std::min(RefusalsNamed, qsizetype(values.refused.size()));
     for (qsizetype i = 0; i < named; ++i) {
         const RefusedValue& refused = values.refused[size_t(i)];
@@ -46,12 +44,16 @@ QString CopyReport(const ServiceValues& values, const QString& from, const QStri
 
 } // namespace
 
-SettingsCopyResult CopySettingsFile(const QString& from, const QString& to,
-                                    const std::optional<Account>& user) {
-    const SmallFileRead read = ReadSmallFile(from, SettingsFileLimit, user);
-    if (!read.bytes)
-        return NothingCopied(from + u' ' + read.refusal);
-    const ServiceValues values = ValuesForService(ReadIniEntries(*read.bytes));
+SettingsCopyResult NothingCopied(const QString& reason) {
+    return {false, QStringLiteral("Nothing copied: ") + reason};
+}
+
+SettingsCopyResult CopySettingsValues(const QByteArray& userFile, const QString& from,
+                                      const QString& to) {
+    if (userFile.size() > SettingsFileLimit)
+        return NothingCopied(Shown(from, FromShown) +
+                             QStringLiteral(" is larger than %1 bytes").arg(SettingsFileLimit));
+    const ServiceValues values = ValuesForService(ReadIniEntries(userFile));
     const std::unique_ptr<SettingsStore::Key> target = SettingsStore(to).open();
     if (!target)
         return NothingCopied(to + QStringLiteral(" cannot be opened"));

@@ -1,29 +1,28 @@
 #include "TForm1.h"
 
+#include "AdminProgram.h"
 #include "ServiceUnit.h"
 #include "SettingsCopy.h"
 #include "UnitInstallation.h"
 #include "WaitCursor.h"
 #include "common/log/DiagnosticLog.h"
-#include "common/settings/MonitorValues.h"
-#include "common/settings/SettingsStore.h"
 #include "common/widgets/RoundLed.h"
+#include "platform/DataFolders.h"
 #include "platform/ProcessTools.h"
 #include "platform/Prompts.h"
 #include "platform/Shell.h"
-#include "platform/StateOwner.h"
+#include "platform/SmallFileRead.h"
 #include "platform/SystemdServices.h"
 
 #include <BuildSettings.h>
 
 #include <QDeadlineTimer>
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -39,20 +38,6 @@ QString OneLogLine(QString report) {
     return report.replace(u'\n', QStringLiteral("; "));
 }
 constexpr int StopCheckMs = 100;
-
-// The monitor's own autosave file in `dataDir`: "AutoSave", the sensor code
-// (up to five digits and capitals, none before one is entered), ".log". With
-// several, the one written last; with none, the name of the one with no code.
-QString NewestAutosave(const QString& dataDir) {
-    static const QRegularExpression ownName(QStringLiteral("^AutoSave[0-9A-Z]{0,5}\\.log$"));
-    const QStringList newestFirst = QDir(dataDir).entryList(
-        {QStringLiteral("AutoSave*.log")}, QDir::Files | QDir::CaseSensitive, QDir::Time);
-    for (const QString& name : newestFirst) {
-        if (ownName.match(name).hasMatch())
-            return dataDir + name;
-    }
-    return dataDir + QStringLiteral("AutoSave.log");
-}
 
 QPushButton* AddButton(QWidget* window, const char* name, const QString& caption) {
     auto* button = new QPushButton(caption, window);
@@ -161,15 +146,22 @@ void TForm1::btnRefreshClick() {
     RefreshStatus(false);
 }
 
+// The user's file, read as the user, goes to the admin program as its bytes.
+QString TForm1::settingsCopyReport() const {
+    const QString& from = setup_.userSettingsFile;
+    const SmallFileRead read = ReadSmallFile(from, SettingsFileLimit);
+    if (!read.bytes)
+        return NothingCopied(from + u' ' + read.refusal).report;
+    const AdminReply reply =
+        AdminProgram(setup_.adminCommand).run({QStringLiteral("settings"), from}, *read.bytes);
+    return reply.answered ? reply.report : NothingCopied(reply.report).report;
+}
+
 void TForm1::CopySettings(bool show) {
-    const SettingsCopyResult result =
-        CopySettingsFile(setup_.userSettingsFile, setup_.serviceSettingsFile);
-    // Written as root; the service reads it as its own account.
-    if (result.copied && QFileInfo::exists(setup_.serviceDataDir))
-        GiveToFolderOwner(setup_.serviceDataDir, setup_.serviceSettingsFile);
+    const QString report = settingsCopyReport();
     if (show)
-        showMessage(result.report);
-    WriteLog(QStringLiteral("CS ") + OneLogLine(result.report));
+        showMessage(report);
+    WriteLog(QStringLiteral("CS ") + OneLogLine(report));
 }
 
 bool TForm1::controlService(bool start) {
@@ -264,15 +256,25 @@ void TForm1::afterServiceStopped(std::function<void()> next) {
     check->start();
 }
 
+// The service's files are its account's alone: the user opens a copy of the
+// autosave, fetched by the admin program, under the file's own name.
 void TForm1::btnOpenAutosaveClick() {
-    QString path;
-    if (const std::unique_ptr<SettingsStore::Key> key =
-            SettingsStore(setup_.serviceSettingsFile).open())
-        path = key->readText(MonitorValues::CustomAutosave).value_or(QString());
-    if (path.isEmpty())
-        path = NewestAutosave(setup_.serviceDataDir);
-    WriteLog(QStringLiteral("open autosave: ") + path);
-    shell_.open(path);
+    const QString folder = setup_.autosaveCopyDir;
+    const QString part = folder + QStringLiteral("AutoSave.part");
+    const AdminReply reply =
+        DataFolders::makePrivateDir(folder)
+            ? AdminProgram(setup_.adminCommand).run({QStringLiteral("autosave")}, {}, part)
+            : AdminReply{false, false, folder + QStringLiteral(" cannot be made")};
+    WriteLog(QStringLiteral("open autosave: ") + reply.report);
+    if (!reply.done) {
+        QFile::remove(part);
+        showMessage(QStringLiteral("The service's autosave cannot be opened: ") + reply.report);
+        return;
+    }
+    const QString copy = folder + QFileInfo(reply.report).fileName();
+    QFile::remove(copy);
+    QFile::rename(part, copy);
+    shell_.open(copy);
 }
 
 void TForm1::showMessage(const QString& text) {

@@ -54,6 +54,7 @@ private:
     void buildWidgets();
     void connectHandlers();
     void RefreshStatus(bool force);
+    QString settingsCopyReport() const;
     void CopySettings(bool show);
     // Starts or stops the service with its log line and the wait cursor; an
     // error is shown and gives false.

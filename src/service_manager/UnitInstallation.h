@@ -12,11 +12,12 @@ struct UnitReport {
     QString output;
 };
 
-// Writes the monitor's unit, has systemd read it again and enables it. Stops
-// at the first step that fails, saying which; writes nothing for a monitor
-// that someone other than root could replace.
+// Takes the package's unit when it runs this monitor, otherwise has the
+// admin program write one; then has systemd read the units again and enables
+// it. Stops at the first step that fails, saying which.
 UnitReport InstallUnit(SystemdServices& services, const ServiceSetup& setup);
 
-// Disables the unit, deletes its file and has systemd read the units again.
-// Every step is tried; the output says how each went.
+// Disables the unit, has the admin program delete the one it wrote, and has
+// systemd read the units again. Every step is tried; the output says how
+// each went.
 UnitReport RemoveUnit(SystemdServices& services, const ServiceSetup& setup);

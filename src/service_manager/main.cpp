@@ -1,4 +1,3 @@
-#include "Elevation.h"
 #include "ManagerLog.h"
 #include "ServiceSetup.h"
 #include "TForm1.h"
@@ -8,39 +7,23 @@
 #include "platform/XdgShell.h"
 
 #include <QApplication>
-#include <QProcess>
-#include <QStandardPaths>
+
+#include <cstdio>
 
 #include <unistd.h>
 
-namespace {
-
-// Without root the service cannot be touched: say so, and start this program
-// again through pkexec when the user wants it and the machine has it.
-void OfferRoot(Prompts& prompts) {
-    const std::optional<ElevatedStart> elevated = ElevationCommand(
-        QStandardPaths::findExecutable(QStringLiteral("pkexec")),
-        QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1),
-        QProcessEnvironment::systemEnvironment());
-    const QString title = QCoreApplication::applicationName();
-    if (!elevated) {
-        prompts.message(Prompts::Icon::Warning, title, ElevationText(false));
-        return;
-    }
-    if (prompts.confirm(title, ElevationText(true)) == Prompts::Answer::Yes)
-        QProcess::startDetached(elevated->program, elevated->arguments);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
+    // The window is the user's: each step that needs root asks for the
+    // administrator's password on its own.
+    if (geteuid() == 0) {
+        std::fputs("Ventaro_service runs as your own user, not as root: it asks for the "
+                   "administrator's password when a step needs it.\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ventaro_service"));
     WidgetPrompts prompts;
-    if (geteuid() != 0) {
-        OfferRoot(prompts);
-        return 0;
-    }
     SystemClock clock;
     InitLog(ManagerLogSetup(clock, prompts));
     SystemdServices services;

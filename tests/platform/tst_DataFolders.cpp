@@ -14,10 +14,7 @@ private slots:
     void commonDataDir_data();
     void commonDataDir();
     void settingsFileFollowsConfigHome();
-    void invokingUserSettingsFile_data();
-    void invokingUserSettingsFile();
     void settleHomeFillsOnlyAMissingHome();
-    void unitDirectory();
 
 private:
     const QByteArray savedDataDir_ = qgetenv("VENTARO_DATA_DIR");
@@ -53,42 +50,6 @@ void tst_DataFolders::settingsFileFollowsConfigHome() {
     QCOMPARE(DataFolders::settingsFile(), configHome + QStringLiteral("/Norvane/Ventaro.conf"));
 }
 
-void tst_DataFolders::invokingUserSettingsFile_data() {
-    QTest::addColumn<QByteArray>("pkexecUid"); // null: not set
-    QTest::addColumn<QByteArray>("sudoUid");
-    QTest::addColumn<uint>("invoker"); // whose home is expected when raised
-
-    QTest::newRow("not raised") << QByteArray() << QByteArray() << uint(geteuid());
-    QTest::newRow("pkexec") << QByteArray("65534") << QByteArray() << 65534u;
-    QTest::newRow("sudo") << QByteArray() << QByteArray("65534") << 65534u;
-    QTest::newRow("pkexec before sudo") << QByteArray("65534") << QByteArray("0") << 65534u;
-    QTest::newRow("not a number") << QByteArray("nobody") << QByteArray() << uint(geteuid());
-}
-
-void tst_DataFolders::invokingUserSettingsFile() {
-    QFETCH(QByteArray, pkexecUid);
-    QFETCH(QByteArray, sudoUid);
-    QFETCH(uint, invoker);
-
-    const auto set = [](const char* name, const QByteArray& value) {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    };
-    set("PKEXEC_UID", pkexecUid);
-    set("SUDO_UID", sudoUid);
-    const passwd* entry = getpwuid(invoker);
-    // Only root was raised; anyone else keeps their own settings.
-    const QString expected =
-        geteuid() == 0 && invoker != geteuid() && entry
-            ? QFile::decodeName(entry->pw_dir) + QStringLiteral("/.config/Norvane/Ventaro.conf")
-            : DataFolders::settingsFile();
-    QCOMPARE(DataFolders::invokingUserSettingsFile(), expected);
-    qunsetenv("PKEXEC_UID");
-    qunsetenv("SUDO_UID");
-}
-
 void tst_DataFolders::settleHomeFillsOnlyAMissingHome() {
     const QByteArray saved = qgetenv("HOME");
     qputenv("HOME", "/somewhere/else");
@@ -99,14 +60,6 @@ void tst_DataFolders::settleHomeFillsOnlyAMissingHome() {
     DataFolders::settleHome();
     QCOMPARE(qgetenv("HOME"), QByteArray(getpwuid(geteuid())->pw_dir));
     qputenv("HOME", saved);
-}
-
-void tst_DataFolders::unitDirectory() {
-    qunsetenv("VENTARO_UNIT_DIR");
-    QCOMPARE(DataFolders::unitDirectory(), QStringLiteral("/etc/systemd/system/"));
-    qputenv("VENTARO_UNIT_DIR", "/tmp/units");
-    QCOMPARE(DataFolders::unitDirectory(), QStringLiteral("/tmp/units/"));
-    qunsetenv("VENTARO_UNIT_DIR");
 }
 
 QTEST_GUILESS_MAIN(tst_DataFolders)

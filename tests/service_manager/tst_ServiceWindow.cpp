@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/ProcessTools.h"
 #include "platform/SystemdServices.h"
+#include "service_manager/ServiceAdmin.h"
 #include "service_manager/ServiceUnit.h"
 #include "service_manager/TForm1.h"
 
@@ -20,6 +21,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,14 +69,31 @@ class tst_ServiceWindow : public QObject {
         return systemd_.stateDirectory() + u'/' + ServiceAccount + u'/';
     }
 
+    QString serviceSettings() const { return ServiceSettingsFile(serviceState()); }
+
+    // The admin program as the window runs it, without pkexec, on this
+    // test's folders and as the test's own account.
+    QStringList adminCommand(const QString& stateDirectory) const {
+        return {QStringLiteral(VENTARO_SERVICE_ADMIN),
+                QStringLiteral("--unit-dir"),
+                systemd_.unitDirectory() + u'/',
+                QStringLiteral("--wanted-by"),
+                QStringLiteral("default.target"),
+                QStringLiteral("--state-dir"),
+                stateDirectory,
+                QStringLiteral("--account"),
+                QString::fromLocal8Bit(getpwuid(geteuid())->pw_name)};
+    }
+
     ServiceSetup setup() const {
         return {
             .monitorPath = monitorLink(),
             .unitDirectory = systemd_.unitDirectory() + u'/',
+            .shippedUnitFile = path(QStringLiteral("shipped/") + ServiceUnitName),
             .wantedBy = QStringLiteral("default.target"),
             .userSettingsFile = path(QStringLiteral("user/Ventaro.conf")),
-            .serviceSettingsFile = serviceState() + QStringLiteral("config/Norvane/Ventaro.conf"),
-            .serviceDataDir = serviceState(),
+            .adminCommand = adminCommand(serviceState()),
+            .autosaveCopyDir = path(QStringLiteral("cache/")),
         };
     }
 
@@ -160,7 +181,7 @@ private Q_SLOTS:
         QStringList problems{endTheService()};
         QFile::remove(setup().unitDirectory + ServiceUnitName);
         problems << callSystemd(QStringLiteral("Reload"));
-        QFile::remove(setup().serviceSettingsFile);
+        QFile::remove(serviceSettings());
         QFile::remove(setup().userSettingsFile);
         problems.removeAll(QString());
         if (!problems.isEmpty())
@@ -203,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(prompts_.shown().isEmpty());
 
         // The copy is the service's settings, the protected value as it was.
-        QSettings service(setup().serviceSettingsFile, QSettings::IniFormat);
+        QSettings service(serviceSettings(), QSettings::IniFormat);
         QCOMPARE(service.value(QStringLiteral("web_pass")).toByteArray(),
                  QByteArray("\x01\x02sealed"));
         QCOMPARE(service.value(QStringLiteral("web_user")).toString(), QStringLiteral("room 12"));
@@ -223,14 +244,14 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(serviceLog).permissions() & 0x0077, 0);
 
         // Stopped, it ends at once without saving its settings.
-        const QDateTime settingsWritten = QFileInfo(setup().serviceSettingsFile).lastModified();
+        const QDateTime settingsWritten = QFileInfo(serviceSettings()).lastModified();
         QTest::mouseClick(window->btnStop, Qt::LeftButton);
         QVERIFY2(prompts_.shown().isEmpty(), qPrintable(prompts_.texts().join(u'\n')));
         QTRY_VERIFY_WITH_TIMEOUT(!ProcessRunning(QStringLiteral("VentaroSvcTest")),
                                  ServiceTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(StatesOf(*window), ButtonStates({true, false, false, true}),
                                   ServiceTimeoutMs);
-        QCOMPARE(QFileInfo(setup().serviceSettingsFile).lastModified(), settingsWritten);
+        QCOMPARE(QFileInfo(serviceSettings()).lastModified(), settingsWritten);
         QVERIFY(!LogMessages(serviceLog).contains(QStringLiteral("Exit")));
     }
 
@@ -261,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(prompts_.texts(), QStringList(error));
         QCOMPARE(logSinceOpen().mid(5), QStringList({"Install", error.mid(7), error}));
         QVERIFY(!QFile::exists(setup().unitDirectory + ServiceUnitName));
-        QVERIFY(!QFile::exists(setup().serviceSettingsFile));
+        QVERIFY(!QFile::exists(serviceSettings()));
     }
 
     void removeStopsARunningService() {
@@ -295,7 +316,7 @@ private Q_SLOTS:
         QCOMPARE(prompts_.texts(),
                  QStringList("Application is running.\nClose all the sessions of the 'Ventaro', "
                              "then try again to apply settings to the service."));
-        QVERIFY(!QFile::exists(setup().serviceSettingsFile));
+        QVERIFY(!QFile::exists(serviceSettings()));
         QCOMPARE(logSinceOpen().mid(5), QStringList("Apply Setting"));
         monitor.kill();
         monitor.waitForFinished();
@@ -304,7 +325,7 @@ private Q_SLOTS:
     void applySettingCopiesWhenNoMonitorRuns() {
         writeUserSettings();
         {
-            QSettings service(setup().serviceSettingsFile, QSettings::IniFormat);
+            QSettings service(serviceSettings(), QSettings::IniFormat);
             service.setValue(QStringLiteral("lingua"), 2);
             service.setValue(QStringLiteral("OnlyHere"), QStringLiteral("kept"));
         }
@@ -314,10 +335,10 @@ private Q_SLOTS:
         QCOMPARE(prompts_.texts().size(), 1);
         QVERIFY(prompts_.texts().at(0).startsWith(QStringLiteral("Copied 3 values of ")));
         QCOMPARE(logSinceOpen().mid(5).value(1), QStringLiteral("CS ") + prompts_.texts().at(0));
-        QSettings service(setup().serviceSettingsFile, QSettings::IniFormat);
+        QSettings service(serviceSettings(), QSettings::IniFormat);
         QCOMPARE(service.value(QStringLiteral("lingua")).toInt(), 1);
         QCOMPARE(service.value(QStringLiteral("OnlyHere")).toString(), QStringLiteral("kept"));
-        QCOMPARE(QFileInfo(setup().serviceSettingsFile).permissions() & 0x0077, 0);
+        QCOMPARE(QFileInfo(serviceSettings()).permissions() & 0x0077, 0);
     }
 
     void applySettingRestartsTheRunningService() {
@@ -345,14 +366,14 @@ private Q_SLOTS:
         installRunning(*window);
         QTRY_VERIFY_WITH_TIMEOUT(ProcessRunning(QStringLiteral("VentaroSvcTest")),
                                  ServiceTimeoutMs);
-        QFile::remove(setup().serviceSettingsFile);
+        QFile::remove(serviceSettings());
         prompts_.clear();
 
         prompts_.setNextAnswer(Prompts::Answer::Cancel);
         QTest::mouseClick(window->btnCopySetting, Qt::LeftButton);
         QCOMPARE(prompts_.texts().size(), 2);
         QVERIFY(prompts_.texts().at(1).startsWith(QStringLiteral("Application is running.")));
-        QVERIFY(!QFile::exists(setup().serviceSettingsFile));
+        QVERIFY(!QFile::exists(serviceSettings()));
         QVERIFY(services_->ServiceRunning(ServiceUnitName));
     }
 
@@ -363,7 +384,6 @@ private Q_SLOTS:
 
         const QString noCode = QStringLiteral("AutoSave.log");
         const QString coded = QStringLiteral("AutoSave7KQ2M.log");
-        QTest::newRow("no file at all") << QString() << QStringList() << noCode;
         QTest::newRow("only the one with no code") << QString() << QStringList(noCode) << noCode;
         QTest::newRow("a coded one newer") << QString() << QStringList({noCode, coded}) << coded;
         QTest::newRow("newer ones that no code names")
@@ -373,35 +393,61 @@ private Q_SLOTS:
             << coded;
         QTest::newRow("an empty name stored") << "" << QStringList(coded) << coded;
         QTest::newRow("a name stored")
-            << "/srv/room 12.log" << QStringList(coded) << "/srv/room 12.log";
+            << "elsewhere/room 12.log" << QStringList(coded) << "elsewhere/room 12.log";
     }
 
+    // The service's file, fetched as its account, opens as a copy of the
+    // user's under the file's own name.
     void openAutosave() {
         QFETCH(QString, custom);
         QFETCH(QStringList, files);
         QFETCH(QString, opened);
+        QTemporaryDir state;
+        const QString folder = state.path() + u'/';
         if (!custom.isNull())
-            QSettings(setup().serviceSettingsFile, QSettings::IniFormat)
-                .setValue(QStringLiteral("customautosavefilename"), custom);
-        QTemporaryDir data;
-        ServiceSetup withFiles = setup();
-        withFiles.serviceDataDir = data.path() + u'/';
+            QSettings(ServiceSettingsFile(folder), QSettings::IniFormat)
+                .setValue(QStringLiteral("customautosavefilename"),
+                          custom.isEmpty() ? custom : folder + custom);
         const QDateTime now = QDateTime::currentDateTime();
         for (qsizetype i = 0; i < files.size(); ++i) {
-            QFile file(withFiles.serviceDataDir + files.at(i));
+            QFile file(folder + files.at(i));
+            QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
             QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(files.at(i).toUtf8() + "\r\n") > 0 && file.flush());
             QVERIFY(file.setFileTime(now.addSecs(3600 * (i - files.size())),
                                      QFileDevice::FileModificationTime));
         }
-        const QString expected =
-            opened.startsWith(u'/') ? opened : withFiles.serviceDataDir + opened;
+        if (opened.startsWith(QStringLiteral("elsewhere/"))) {
+            QVERIFY(QDir(folder).mkpath(QStringLiteral("elsewhere")));
+            QVERIFY(QFile::copy(folder + files.last(), folder + opened));
+        }
+        ServiceSetup withFiles = setup();
+        withFiles.adminCommand = adminCommand(folder);
         const auto window = openWindow(withFiles);
         QTest::mouseClick(window->btnOpenAutosave, Qt::LeftButton);
 
-        QCOMPARE(shell_.opened, QStringList(expected));
-        QCOMPARE(logSinceOpen().mid(5), QStringList("open autosave: " + expected));
-        // Opening the service's key creates it.
-        QVERIFY(QFile::exists(setup().serviceSettingsFile));
+        const QString copy = setup().autosaveCopyDir + QFileInfo(opened).fileName();
+        QCOMPARE(shell_.opened, QStringList(copy));
+        QCOMPARE(logSinceOpen().mid(5), QStringList("open autosave: " + folder + opened));
+        QCOMPARE(ReadAll(copy), ReadAll(folder + opened));
+        QCOMPARE(QFileInfo(setup().autosaveCopyDir).permissions() & 0x0077, 0);
+        QVERIFY(prompts_.shown().isEmpty());
+    }
+
+    void anAutosaveThatCannotBeOpenedSaysWhy() {
+        QTemporaryDir state;
+        ServiceSetup empty = setup();
+        empty.adminCommand = adminCommand(state.path() + u'/');
+        const auto window = openWindow(empty);
+        QTest::mouseClick(window->btnOpenAutosave, Qt::LeftButton);
+
+        const QString why = state.path() + QStringLiteral("/AutoSave.log cannot be read: No such "
+                                                          "file or directory");
+        QCOMPARE(prompts_.texts(),
+                 QStringList(QStringLiteral("The service's autosave cannot be opened: ") + why));
+        QCOMPARE(logSinceOpen().mid(5), QStringList("open autosave: " + why));
+        QVERIFY(shell_.opened.isEmpty());
+        QVERIFY(!QFile::exists(empty.autosaveCopyDir + QStringLiteral("AutoSave.part")));
     }
 
     void followsAChangeMadeOutsideWithinOnePoll() {

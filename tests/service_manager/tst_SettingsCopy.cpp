@@ -1,7 +1,8 @@
-// Copying the user's settings over the service's: what reaches the service,
-// what is refused and said, and the files that are not read at all. The copy
-// through the window is proven with the window.
+// Copying the user's settings over the service's: the user's files that are
+// not read at all, what reaches the service, what is refused and said. The
+// copy through the window and the admin program is proven with them.
 
+#include "platform/SmallFileRead.h"
 #include "service_manager/SettingsAllowList.h"
 #include "service_manager/SettingsCopy.h"
 
@@ -11,8 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-const Account Nobody{65534, 65534};
 
 // The service's own values, set by its administrator before each copy.
 const QVariantMap ServiceOwn{{QStringLiteral("customautosavefilename"), QStringLiteral("own.log")},
@@ -92,43 +91,62 @@ class tst_SettingsCopy : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(QDir(scratch_.path()).mkpath(QStringLiteral("folder")));
-        QVERIFY(write(path(QStringLiteral("user.conf")), General("lingua=1\n")));
         QVERIFY(write(path(QStringLiteral("blocker")), QByteArray()));
         QVERIFY(mkfifo(QFile::encodeName(path(QStringLiteral("pipe.conf"))), 0600) == 0);
         QVERIFY(plantLink());
         QVERIFY(plantLargeFile());
     }
 
-    void nothingIsCopied_data() {
+    // The window reads the user's file as the user; these it does not send.
+    void userFilesNotRead_data() {
         QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("refusal");
+
+        QTest::newRow("no user settings") << "missing.conf"
+                                          << "does not exist";
+        QTest::newRow("user settings are a folder") << "folder"
+                                                    << "is not a file";
+        QTest::newRow("a pipe that nobody writes") << "pipe.conf"
+                                                   << "is not a file";
+        QTest::newRow("a link to root's file") << "link.conf"
+                                               << "is a symbolic link, which is not followed";
+        QTest::newRow("44 MB") << "big.conf"
+                               << "is larger than 262144 bytes";
+    }
+
+    void userFilesNotRead() {
+        QFETCH(QString, from);
+        QFETCH(QString, refusal);
+        const SmallFileRead read = ReadSmallFile(path(from), SettingsFileLimit);
+        QVERIFY(!read.bytes);
+        QCOMPARE(read.refusal, refusal);
+    }
+
+    void nothingIsCopied_data() {
+        QTest::addColumn<QByteArray>("user");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("reason");
 
-        const QString service = QStringLiteral("service/Ventaro.conf");
-        QTest::newRow("no user settings")
-            << "missing.conf" << service << "missing.conf does not exist";
-        QTest::newRow("user settings are a folder")
-            << "folder" << service << "folder is not a file";
-        QTest::newRow("a pipe that nobody writes")
-            << "pipe.conf" << service << "pipe.conf is not a file";
-        QTest::newRow("a link to root's file")
-            << "link.conf" << service << "link.conf is a symbolic link, which is not followed";
-        QTest::newRow("44 MB") << "big.conf" << service << "big.conf is larger than 262144 bytes";
-        QTest::newRow("service folder is a file") << "user.conf"
-                                                  << "blocker/Ventaro.conf"
-                                                  << "blocker/Ventaro.conf cannot be opened";
+        const QByteArray plain = General("lingua=1\n");
+        QTest::newRow("one byte too many")
+            << QByteArray(SettingsFileLimit + 1, '#') << "service/Ventaro.conf"
+            << "<from> is larger than 262144 bytes";
+        QTest::newRow("service folder is a file") << plain << "blocker/Ventaro.conf"
+                                                  << "<to> cannot be opened";
     }
 
     void nothingIsCopied() {
-        QFETCH(QString, from);
+        QFETCH(QByteArray, user);
         QFETCH(QString, to);
         QFETCH(QString, reason);
         QDir(path(QStringLiteral("service"))).removeRecursively();
+        const QString from = QStringLiteral("/home/someone/.config/Norvane/Ventaro.conf");
 
-        const SettingsCopyResult result = CopySettingsFile(path(from), path(to), std::nullopt);
+        const SettingsCopyResult result = CopySettingsValues(user, from, path(to));
         QVERIFY(!result.copied);
-        QCOMPARE(result.report,
-                 QStringLiteral("Nothing copied: ") + scratch_.path() + u'/' + reason);
+        QCOMPARE(result.report, QStringLiteral("Nothing copied: ") +
+                                    reason.replace(QStringLiteral("<from>"), from)
+                                        .replace(QStringLiteral("<to>"), path(to)));
         QVERIFY(!QFile::exists(path(QStringLiteral("service"))));
     }
 
@@ -216,14 +234,13 @@ private Q_SLOTS:
         const QString from = path(QStringLiteral("Ventaro.conf"));
         const QString to = path(QStringLiteral("own/Ventaro.conf"));
         QFile::remove(to);
-        QVERIFY(write(from, user));
         {
             QSettings service(to, QSettings::IniFormat);
             for (auto own = ServiceOwn.begin(); own != ServiceOwn.end(); ++own)
                 service.setValue(own.key(), own.value());
         }
 
-        const SettingsCopyResult result = CopySettingsFile(from, to, std::nullopt);
+        const SettingsCopyResult result = CopySettingsValues(user, from, to);
         QVERIFY(result.copied);
         const QStringList expected = QStringList(QStringLiteral("Copied %1 values of %2 over %3")
                                                      .arg(arrived.size())
@@ -244,37 +261,6 @@ private Q_SLOTS:
             else
                 QCOMPARE(stored.toString(), value->toString());
         }
-    }
-
-    // Raised to root by a user, the copy reads what that user may read.
-    void readsTheFileAsItsUser_data() {
-        QTest::addColumn<bool>("nobodys");
-        QTest::addColumn<QString>("report");
-
-        QTest::newRow("the user's own file") << true << "Copied 1 values of <from> over <to>";
-        QTest::newRow("a file only root may read")
-            << false << "Nothing copied: <from> cannot be read: Permission denied";
-    }
-
-    void readsTheFileAsItsUser() {
-        QFETCH(bool, nobodys);
-        QFETCH(QString, report);
-        if (geteuid() != 0)
-            QSKIP("Acting as another account needs root");
-        QVERIFY(chmod(QFile::encodeName(scratch_.path()), 0755) == 0);
-        const QString from = path(QStringLiteral("private.conf"));
-        const QString to = path(QStringLiteral("as-user/Ventaro.conf"));
-        QFile::remove(to);
-        QVERIFY(write(from, General("lingua=2\n")));
-        QVERIFY(QFile::setPermissions(from, QFile::ReadOwner | QFile::WriteOwner));
-        const Account owner = nobodys ? Nobody : Account{};
-        QVERIFY(chown(QFile::encodeName(from), owner.uid, owner.gid) == 0);
-
-        const SettingsCopyResult result = CopySettingsFile(from, to, Nobody);
-        QCOMPARE(
-            result.report,
-            report.replace(QStringLiteral("<from>"), from).replace(QStringLiteral("<to>"), to));
-        QCOMPARE(QFile::exists(to), nobodys);
     }
 };
 

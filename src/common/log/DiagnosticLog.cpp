@@ -22,7 +22,6 @@ struct LogState {
     QString originTag;
     const Clock* clock = nullptr;
     std::function<void(const QString&)> reportFailure;
-    std::optional<Account> account;
     bool failing = false;
 };
 
@@ -88,19 +87,6 @@ void noteOutcome(LogState& log, const std::optional<QString>& failed) {
         log.reportFailure(*failed);
 }
 
-// The log's folder and lines are made as the account the setup names.
-bool makeFolder(const LogSetup& setup) {
-    const ActingAs writer(setup.account);
-    return setup.folder.isEmpty() ? DataFolders::makeCommonDataDir()
-                                  : DataFolders::makePrivateDir(setup.folder);
-}
-
-std::optional<QString> appendAs(const std::optional<Account>& account, const QString& path,
-                                const QByteArray& line) {
-    const ActingAs writer(account);
-    return appendToFile(path, line);
-}
-
 } // namespace
 
 QString RunNumber(const QTime& timeOfDay) {
@@ -113,14 +99,11 @@ QString LogLine(const QDateTime& when, const QString& originTag, const QString& 
 }
 
 void InitLog(const LogSetup& setup) {
-    const QString folder = setup.folder.isEmpty() ? DataFolders::commonDataDir() : setup.folder;
-    const QString filePath = makeFolder(setup) ? folder + LogFileName : setup.fallbackPath;
-    state() = {filePath,
-               folderOf(filePath) + UpdateLogFileName,
-               setup.originTag,
-               setup.clock,
-               setup.reportFailure,
-               setup.account};
+    const QString filePath = DataFolders::makeCommonDataDir()
+                                 ? DataFolders::commonDataDir() + LogFileName
+                                 : setup.fallbackPath;
+    state() = {filePath, folderOf(filePath) + UpdateLogFileName, setup.originTag, setup.clock,
+               setup.reportFailure};
 }
 
 void WriteLog(const QString& message) {
@@ -129,8 +112,8 @@ void WriteLog(const QString& message) {
         noteOutcome(log, QStringLiteral("The diagnostic log has no file: InitLog has not set one"));
         return;
     }
-    noteOutcome(log, appendAs(log.account, log.filePath,
-                              LogLine(log.clock->now(), log.originTag, message).toUtf8()));
+    noteOutcome(log, appendToFile(log.filePath,
+                                  LogLine(log.clock->now(), log.originTag, message).toUtf8()));
 }
 
 QString LogFilePath() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/ActingAs.h"
-
 #include <QDateTime>
 #include <QString>
 
@@ -26,11 +24,6 @@ struct LogSetup {
     // Told why when lines start being lost, and again only once a line was
     // written since; the reason always goes to the standard error too.
     std::function<void(const QString& reason)> reportFailure = {};
-    // The log's folder, ending with a "/"; the common data folder when empty.
-    QString folder = {};
-    // Whom the folder and the file are made and written as; this process's
-    // own account when none.
-    std::optional<Account> account = {};
 };
 
 // The monitor's run number: the elapsed fraction of the day at start, times
@@ -41,9 +34,8 @@ QString RunNumber(const QTime& timeOfDay);
 // replaced, so no text can end a line early or forge another.
 QString LogLine(const QDateTime& when, const QString& originTag, const QString& message);
 
-// Fixes the log file: the folder given or the common data folder (created
-// with its parents) + "Ventaro.log", or the fallback when the folder cannot
-// be created.
+// Fixes the log file: the common data folder (created with its parents) +
+// "Ventaro.log", or the fallback when the folder cannot be created.
 void InitLog(const LogSetup& setup);
 
 // Appends one line; a line that cannot be written is lost and reported.
