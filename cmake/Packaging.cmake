@@ -50,6 +50,22 @@ install(CODE [[
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${unit}")
 ]])
 
+# The polkit action of the service manager's admin program, which pkexec
+# knows by the program's installed path.
+install(CODE "set(policy_in [[${packaging_dir}/polkit/example.norvane.ventaro.service-admin.policy.in]])
+              set(web_site [[${VENTARO_WEB_SITE}]])")
+install(CODE [[
+    set(actions "${CMAKE_INSTALL_PREFIX}/share/polkit-1/actions")
+    set(policy "${actions}/example.norvane.ventaro.service-admin.policy")
+    message(STATUS "Installing: $ENV{DESTDIR}${policy}")
+    file(READ "${policy_in}" text)
+    string(REPLACE "@VENTARO_WEB_SITE@" "${web_site}" text "${text}")
+    string(REPLACE "@VENTARO_SERVICE_ADMIN_PATH@"
+                   "${CMAKE_INSTALL_PREFIX}/lib/ventaro/service/ventaro_service_admin" text "${text}")
+    file(WRITE "$ENV{DESTDIR}${policy}" "${text}")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${policy}")
+]])
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ventaro)
 set(CPACK_PACKAGE_VENDOR Norvane)
@@ -74,8 +90,8 @@ e-mail, by SMS or with a controlled shutdown. A service manager runs the
 monitor as a systemd service, and a udev rule lets the user at the seat read
 the sensor without root.")
 # The libraries the programs link come from dpkg-shlibdeps; these are programs
-# they start: pkexec raises the service manager to root, xdg-utils opens the
-# manual, web pages and mail.
+# they start: pkexec asks for the administrator's password for the service
+# manager's root steps, xdg-utils opens the manual, web pages and mail.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pkexec, xdg-utils")
 # The maintainer scripts create the service's account with adduser.

@@ -80,6 +80,8 @@ for f in /usr/bin/ventaro /usr/lib/ventaro/Ventaro /usr/lib/ventaro/service/Vent
   "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml" \
   /usr/share/icons/hicolor/scalable/apps/ventaro.svg /usr/lib/udev/rules.d/70-ventaro-pellago.rules \
   /usr/share/polkit-1/rules.d/example.norvane.ventaro.power-off.rules \
+  /usr/share/polkit-1/actions/example.norvane.ventaro.service-admin.policy \
+  /usr/lib/ventaro/service/ventaro_service_admin \
   /usr/share/doc/ventaro/README.md /usr/share/doc/ventaro/copyright \
   /usr/lib/systemd/system/Ventaro_TempMonitor.service; do
   grep -qxF "$f" <<<"$installed" || fail "the package does not list $f"
@@ -88,7 +90,8 @@ done
 # The monitor finds the service manager beside itself, through the link too.
 [ "$(readlink -f /usr/bin/ventaro)" = /usr/lib/ventaro/Ventaro ] ||
   fail "/usr/bin/ventaro does not lead to /usr/lib/ventaro/Ventaro"
-for program in /usr/bin/ventaro /usr/lib/ventaro/service/Ventaro_Service; do
+for program in /usr/bin/ventaro /usr/lib/ventaro/service/Ventaro_Service \
+  /usr/lib/ventaro/service/ventaro_service_admin; do
   [ -x "$program" ] || fail "$program is not executable"
   missing=$(ldd "$program" | grep 'not found' || true)
   [ -z "$missing" ] || fail "$program lacks libraries: $missing"
@@ -107,6 +110,10 @@ for line in 'ExecStart=:"/usr/lib/ventaro/Ventaro"' "User=$account" "Group=$acco
   "StateDirectory=$account"; do
   grep -qxF "$line" "$unit" || fail "$unit lacks $line"
 done
+# pkexec finds the admin program's own action by the path it runs.
+policy=/usr/share/polkit-1/actions/example.norvane.ventaro.service-admin.policy
+grep -qF '"org.freedesktop.policykit.exec.path">/usr/lib/ventaro/service/ventaro_service_admin<' \
+  "$policy" || fail "$policy does not name the installed admin program"
 ! ls /etc/systemd/system/*.wants/Ventaro_TempMonitor.service >/dev/null 2>&1 ||
   fail "the package enabled the service"
 
