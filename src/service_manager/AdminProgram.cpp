@@ -7,9 +7,9 @@
 
 namespace {
 
-// The admin program's own codes: done, not done.
+// The admin program's own codes: done, not done, a step it does not know.
 constexpr int Done = 0;
-constexpr int NotDone = 1;
+constexpr int Unknown = 2;
 
 // pkexec's own codes: the authorization was refused or the prompt dismissed,
 // or it could not start the program.
@@ -55,7 +55,7 @@ AdminReply AdminProgram::run(const QStringList& arguments, const QByteArray& inp
     }
     const QString report = QString::fromUtf8(process.readAllStandardError()).trimmed();
     const bool normal = process.exitStatus() == QProcess::NormalExit;
-    if (normal && (process.exitCode() == Done || process.exitCode() == NotDone))
+    if (normal && process.exitCode() >= Done && process.exitCode() <= Unknown)
         return {process.exitCode() == Done, true, report};
     return {false, false, Failure(process, report)};
 }
