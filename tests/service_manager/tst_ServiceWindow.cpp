@@ -271,6 +271,30 @@ private Q_SLOTS:
             QStringList("StartService failed: An instance of the service is already running."));
     }
 
+    // The package's unit for this monitor is taken as it is: no admin step.
+    void installTakesTheShippedUnit() {
+        ServiceSetup shipped = setup();
+        shipped.adminCommand = {QStringLiteral("/bin/false")};
+        const std::optional<QString> text = ServiceUnitText(shipped.monitorPath, shipped.wantedBy);
+        QVERIFY(text && QDir().mkpath(QFileInfo(shipped.shippedUnitFile).absolutePath()));
+        QFile unit(shipped.shippedUnitFile);
+        QVERIFY(unit.open(QIODevice::WriteOnly) && unit.write(text->toUtf8()) > 0);
+        unit.close();
+        const auto window = openWindow(shipped);
+        QTest::mouseClick(window->btnInstall, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(window->iLedServiceStatus->isOn(), ServiceTimeoutMs);
+
+        QCOMPARE(logSinceOpen().mid(5, 2),
+                 QStringList({"Install", "Unit shipped: " + shipped.shippedUnitFile +
+                                             "; Unit enabled: " + ServiceUnitName}));
+        QVERIFY(!QFile::exists(setup().unitDirectory + ServiceUnitName));
+        prompts_.clear();
+        QTest::mouseClick(window->btnRemove, Qt::LeftButton);
+        QCOMPARE(prompts_.texts(), QStringList(QStringLiteral("Unit disabled: ") + ServiceUnitName +
+                                               QStringLiteral("\nUnits reloaded")));
+        QVERIFY(unit.remove());
+    }
+
     void anInstallThatFailsSaysWhy() {
         ServiceSetup unrunnable = setup();
         unrunnable.monitorPath = path(QStringLiteral("it's here/Ventaro"));
