@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package in build/ (or $VENTARO_BUILD_DIR), checks its
 # desktop entry and AppStream metadata, and lists what it installs.
-# --install-check (CI) then installs it with apt, checks the installed layout
-# and removes it again; it needs root or passwordless sudo.
+# --install-check (CI) then installs it with apt, checks the installed layout,
+# has the service do its jobs under a system manager in a throwaway root, and
+# removes it again; it needs root or passwordless sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,7 +14,10 @@ case "${1:-}" in
   *) echo "usage: $0 [--install-check]" >&2; exit 2 ;;
 esac
 
-scripts/install-deps.sh dpkg-dev file desktop-file-utils appstream
+# polkitd, iproute2, adduser: the service's jobs are checked in a throwaway
+# root made from this machine's, with polkit's daemon, loopback brought up and
+# the package's dependencies there.
+scripts/install-deps.sh dpkg-dev file desktop-file-utils appstream polkitd iproute2 adduser
 scripts/build.sh
 build_dir=${VENTARO_BUILD_DIR:-build}
 
@@ -119,3 +123,8 @@ grep -qF '"org.freedesktop.policykit.exec.path">/usr/lib/ventaro/service/ventaro
 
 [ "$failures" -eq 0 ] || exit 1
 echo "install check: the package installs its programs, desktop entry, metadata, icon, udev and polkit rules, documents, the service's disabled unit and account"
+
+# The service's jobs under a real system manager, booted in a throwaway root
+# made from this machine's, where the package is installed afresh.
+"${sudo_cmd[@]}" env VENTARO_DEB="$deb" ctest --test-dir "$build_dir" --no-tests=error \
+  -R '^tst_ServiceInThrowawayRoot$' --output-on-failure
