@@ -9,6 +9,7 @@
 #include <sodium.h>
 
 #include <cctype>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -65,13 +66,24 @@ bool signatureHolds(const SignedPayload& signedPayload, const QByteArray& public
                                        bytes(publicKey)) == 0;
 }
 
-// A file: or ftp: address in a signed file is still not something this
-// program fetches.
+// A file: or ftp: address, or plain http: to another machine, in a signed
+// file is still not something this program fetches.
 std::optional<QUrl> downloadUrl(const QJsonValue& value) {
     const QUrl url(value.toString(), QUrl::StrictMode);
-    if (!value.isString() || !IsWebUrl(url))
+    if (!value.isString() || !IsDownloadUrl(url))
         return std::nullopt;
     return url;
+}
+
+// Without a size the file is malformed, however well signed.
+std::variant<qint64, QString> size(const QJsonValue& value) {
+    if (value.isUndefined())
+        return MalformedFile;
+    const double bytes = value.toDouble(-1);
+    if (!value.isDouble() || !(bytes >= 1 && bytes <= double(UpdateControlFile::MaxSize)) ||
+        bytes != std::floor(bytes))
+        return QStringLiteral("bad size");
+    return qint64(bytes);
 }
 
 std::optional<QByteArray> sha256(const QJsonValue& value) {
@@ -96,10 +108,16 @@ std::variant<UpdateOffer, QString> offer(const QJsonObject& payload) {
     const auto url = downloadUrl(payload.value(QLatin1StringView("url")));
     if (!url)
         return QStringLiteral("bad download url");
+    const std::optional<QString> name = DownloadFileName(*url);
+    if (!name)
+        return QStringLiteral("bad download name");
     const auto checksum = sha256(payload.value(QLatin1StringView("sha256")));
     if (!checksum)
         return QStringLiteral("bad checksum");
-    return UpdateOffer{*version, *url, *checksum, notes.toString()};
+    const auto bytes = size(payload.value(QLatin1StringView("size")));
+    if (const QString* reason = std::get_if<QString>(&bytes))
+        return *reason;
+    return UpdateOffer{*version, *url, *checksum, std::get<qint64>(bytes), notes.toString(), *name};
 }
 
 } // namespace

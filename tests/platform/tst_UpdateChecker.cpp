@@ -1,5 +1,6 @@
 #include "platform/ProgramVersion.h"
 #include "platform/UpdateChecker.h"
+#include "platform/UpdateDownload.h"
 
 #include "FakeClock.h"
 #include "LocalHttpServer.h"
@@ -10,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -18,6 +21,33 @@
 #include <sodium.h>
 
 namespace {
+
+// A network access manager that watches how much its replies hold when
+// they announce more, before anyone else has read it.
+class WatchedNetwork final : public QNetworkAccessManager {
+public:
+    QPointer<QNetworkReply> last;
+    qint64 mostHeld = 0;
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
+                                 QIODevice* body) override {
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, body);
+        connect(reply, &QNetworkReply::readyRead, this,
+                [this, reply] { mostHeld = std::max(mostHeld, reply->bytesAvailable()); });
+        last = reply;
+        return reply;
+    }
+};
+
+// The payload of `Payload`, its size field set to `size` or left out.
+QByteArray WithSize(const QByteArray& payload, const QJsonValue& size) {
+    QJsonObject object = QJsonDocument::fromJson(payload).object();
+    object.remove(QStringLiteral("size"));
+    if (!size.isUndefined())
+        object.insert(QStringLiteral("size"), size);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
 
 QStringList FilesUnder(const QString& folder) {
     QStringList files;
@@ -49,8 +79,9 @@ private slots:
     void failedDownloadLeavesNoFile_data();
     void failedDownloadLeavesNoFile();
     void abandonedDownloadLeavesNoFile();
-    void savedNameStaysInTheFolder_data();
-    void savedNameStaysInTheFolder();
+    void hugeDownloadKeepsTheReplyBufferBounded();
+    void onlyPlainFileNamesAreSaved_data();
+    void onlyPlainFileNamesAreSaved();
 
     void logHasOneStampedLinePerStep();
     void unwritableLogDoesNotStopTheUpdate();
@@ -70,6 +101,7 @@ private:
     FakeClock clock_;
     quint16 closedPort_ = 0;
     QByteArray file_;
+    QByteArray huge_;
     std::optional<QTemporaryDir> dir_;
     LocalHttpServer::Response control_;
 };
@@ -92,6 +124,17 @@ void tst_UpdateChecker::initTestCase() {
             return std::nullopt;
         if (request.path.startsWith("/missing"))
             return LocalHttpServer::Response{404, "Not Found", "text/plain", {}, {}};
+        if (request.path.startsWith("/long"))
+            return LocalHttpServer::Response{
+                200, "OK", "application/octet-stream", file_ + QByteArray(8 << 20, 'x'), {}};
+        if (request.path.startsWith("/short"))
+            return LocalHttpServer::Response{
+                200, "OK", "application/octet-stream", file_.left(file_.size() / 2), {}};
+        if (request.path.startsWith("/huge"))
+            return LocalHttpServer::Response{200, "OK", "application/octet-stream", huge_, {}};
+        if (request.path.startsWith("/away"))
+            return LocalHttpServer::Response{
+                302, "Found", "text/plain", {}, {{"Location", "http://example.invalid/x.bin"}}};
         return LocalHttpServer::Response{200, "OK", "application/octet-stream", file_, {}};
     });
 
@@ -247,6 +290,42 @@ void tst_UpdateChecker::checkReportsOneOutcome_data() {
     QTest::newRow("download without host")
         << control << offering("2", "https:///ventaro.bin") << 200 << "failed"
         << "bad download url";
+    // Refused as it is read, so the machine named is never asked anything.
+    QTest::newRow("plain http download off loopback")
+        << control << offering("2", "http://example.invalid/ventaro.bin") << 200 << "failed"
+        << "bad download url";
+    QTest::newRow("plain http download to a name like a loopback address")
+        << control << offering("2", "http://127.0.0.1.example.invalid/ventaro.bin") << 200
+        << "failed"
+        << "bad download url";
+    for (const char* loopback : {"http://localhost:1/v.bin", "http://127.3.2.1/v.bin",
+                                 "http://[::1]:1/v.bin", "https://example.invalid/v.bin"})
+        QTest::newRow(loopback) << control << offering("1.9", QString::fromLatin1(loopback)) << 200
+                                << "current"
+                                << "1.9.0.0";
+
+    const auto sized = [&](const QJsonValue& size) {
+        return signedBy(WithSize(Payload("2", fileUrl, file_), size), maker_);
+    };
+    QTest::newRow("no size") << control << sized(QJsonValue::Undefined) << 200 << "failed"
+                             << "malformed control file";
+    QTest::newRow("size as text") << control << sized("262144") << 200 << "failed"
+                                  << "bad size";
+    QTest::newRow("size zero") << control << sized(0) << 200 << "failed"
+                               << "bad size";
+    QTest::newRow("negative size") << control << sized(-1) << 200 << "failed"
+                                   << "bad size";
+    QTest::newRow("fractional size") << control << sized(1.5) << 200 << "failed"
+                                     << "bad size";
+    QTest::newRow("size beyond a whole JSON number")
+        << control << sized(double(UpdateControlFile::MaxSize) * 2) << 200 << "failed"
+        << "bad size";
+    QTest::newRow("largest size") << control
+                                  << signedBy(WithSize(Payload("1.9", fileUrl, file_),
+                                                       double(UpdateControlFile::MaxSize)),
+                                              maker_)
+                                  << 200 << "current"
+                                  << "1.9.0.0";
 
     QTest::newRow("HTTP 404") << control << QByteArray("no such file") << 404 << "failed"
                               << "HTTP error 404";
@@ -329,33 +408,52 @@ void tst_UpdateChecker::downloadSavesTheVerifiedFile() {
 void tst_UpdateChecker::failedDownloadLeavesNoFile_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("promised"); // what the control file's SHA-256 is of
+    QTest::addColumn<qint64>("size");         // what it signs as the size
     QTest::addColumn<bool>("folderBlocked");
+    QTest::addColumn<bool>("fetched"); // whether the file was asked for at all
     QTest::addColumn<QString>("reason");
 
     QByteArray other = file_;
     other[other.size() / 2] = char(other[other.size() / 2] ^ 1);
+    const qint64 size = file_.size();
     QTest::newRow("checksum mismatch")
-        << "files/ventaro.bin" << other << false << "checksum mismatch";
-    QTest::newRow("HTTP 404") << "missing/ventaro.bin" << file_ << false << "HTTP error 404";
+        << "files/ventaro.bin" << other << size << false << true << "checksum mismatch";
+    QTest::newRow("HTTP 404") << "missing/ventaro.bin" << file_ << size << false << true
+                              << "HTTP error 404";
     QTest::newRow("folder cannot be made")
-        << "files/ventaro.bin" << file_ << true << "cannot write";
+        << "files/ventaro.bin" << file_ << size << true << false << "cannot write";
+    QTest::newRow("more than signed") << "long/ventaro.bin" << file_ << size << false << true
+                                      << "more than the signed 262144 bytes";
+    QTest::newRow("less than signed") << "short/ventaro.bin" << file_ << size << false << true
+                                      << "131072 bytes instead of the signed 262144";
+    QTest::newRow("no room on the disk")
+        << "files/ventaro.bin" << file_ << qint64(UpdateControlFile::MaxSize) << false << false
+        << "not enough disk space";
+    // The redirect is refused before example.invalid is ever looked up.
+    QTest::newRow("redirected to plain http off loopback")
+        << "away/ventaro.bin" << file_ << size << false << true << "bad download url";
 }
 
 void tst_UpdateChecker::failedDownloadLeavesNoFile() {
     QFETCH(QString, path);
     QFETCH(QByteArray, promised);
+    QFETCH(qint64, size);
     QFETCH(bool, folderBlocked);
+    QFETCH(bool, fetched);
     QFETCH(QString, reason);
 
-    publish(QStringLiteral("2"), path, promised);
+    const QByteArray payload = Payload(QStringLiteral("2"), url(path), promised, {}, size);
+    control_ = {200, "OK", "application/json", Envelope(payload, Signature(payload, maker_)), {}};
     const QString blocker = dir_->filePath(QStringLiteral("data"));
     if (folderBlocked)
         QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
     UpdateChecker checker(settings(url(QStringLiteral("control.json"))), &network_);
+    QSignalSpy progress(&checker, &UpdateChecker::downloadProgress);
     QSignalSpy done(&checker, &UpdateChecker::downloaded);
     QSignalSpy failed(&checker, &UpdateChecker::downloadFailed);
     expectNewer(checker);
 
+    const qsizetype requests = server_.requests().size();
     QVERIFY(checker.download());
     QTRY_COMPARE(done.size() + failed.size(), 1);
     QCOMPARE(failed.size(), 1);
@@ -363,6 +461,12 @@ void tst_UpdateChecker::failedDownloadLeavesNoFile() {
     QVERIFY2(given.startsWith(reason), qPrintable(given));
     const QStringList expected = folderBlocked ? QStringList{blocker, log()} : QStringList{log()};
     QCOMPARE(FilesUnder(dir_->path()), expected);
+    QCOMPARE(server_.requests().size(), requests + (fetched ? 1 : 0));
+    // The progress counts against the signed size, and never past it.
+    for (const QList<QVariant>& step : progress) {
+        QCOMPARE(step.at(1).toLongLong(), size);
+        QVERIFY(step.at(0).toLongLong() <= size);
+    }
     QVERIFY(checker.download());
 }
 
@@ -377,33 +481,70 @@ void tst_UpdateChecker::abandonedDownloadLeavesNoFile() {
     QCOMPARE(FilesUnder(dir_->path()), QStringList{log()});
 }
 
-void tst_UpdateChecker::savedNameStaysInTheFolder_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("savedAs");
-
-    QTest::newRow("encoded slashes") << "files/..%2F..%2Fescape.bin"
-                                     << "escape.bin";
-    QTest::newRow("encoded backslashes") << "files/..%5C..%5Cescape.bin"
-                                         << "escape.bin";
-    QTest::newRow("encoded dot dot") << "files/%2E%2E"
-                                     << "ventaro-update";
-    QTest::newRow("no last segment") << "files/"
-                                     << "ventaro-update";
+// A reply far larger than the reply's buffer is taken in pieces no larger
+// than that buffer, each written out before the next is read.
+void tst_UpdateChecker::hugeDownloadKeepsTheReplyBufferBounded() {
+    huge_ = QByteArray(48 << 20, 'v');
+    publish(QStringLiteral("2"), QStringLiteral("huge/ventaro.bin"), huge_);
+    WatchedNetwork network;
+    UpdateChecker checker(settings(url(QStringLiteral("control.json"))), &network);
+    expectNewer(checker);
+    network.mostHeld = 0;
+    QVERIFY(checker.download());
+    QCOMPARE(network.last->readBufferSize(), UpdateDownload::ReadBufferBytes);
+    QSignalSpy done(&checker, &UpdateChecker::downloaded);
+    QSignalSpy failed(&checker, &UpdateChecker::downloadFailed);
+    QTRY_COMPARE_WITH_TIMEOUT(done.size() + failed.size(), 1, 30000);
+    huge_.clear();
+    QCOMPARE(done.size(), 1);
+    QVERIFY2(network.mostHeld > 0 && network.mostHeld <= UpdateDownload::ReadBufferBytes,
+             qPrintable(QString::number(network.mostHeld)));
 }
 
-void tst_UpdateChecker::savedNameStaysInTheFolder() {
+void tst_UpdateChecker::onlyPlainFileNamesAreSaved_data() {
+    QTest::addColumn<QString>("path"); // the file's address, after the server's
+    QTest::addColumn<QString>("name"); // what it is saved as; empty when refused
+
+    QTest::newRow("plain") << "files/ventaro-1.10.bin"
+                           << "ventaro-1.10.bin";
+    QTest::newRow("leading colon, a Qt resource path") << "files/%3Aname" << QString();
+    QTest::newRow("colon inside") << "files/c%3Aname" << QString();
+    QTest::newRow("absolute") << "files/%2Fabs" << QString();
+    QTest::newRow("parent") << "files/..%2Fx" << QString();
+    QTest::newRow("encoded slashes") << "files/..%2F..%2Fescape.bin" << QString();
+    QTest::newRow("encoded backslashes") << "files/..%5C..%5Cescape.bin" << QString();
+    QTest::newRow("slash inside") << "files/a%2Fb" << QString();
+    QTest::newRow("line break") << "files/x%0A" << QString();
+    QTest::newRow("NUL") << "files/x%00y" << QString();
+    QTest::newRow("empty") << "files/" << QString();
+    QTest::newRow("dot") << "files/%2E" << QString();
+    QTest::newRow("dot dot") << "files/%2E%2E" << QString();
+}
+
+void tst_UpdateChecker::onlyPlainFileNamesAreSaved() {
     QFETCH(QString, path);
-    QFETCH(QString, savedAs);
+    QFETCH(QString, name);
 
     publish(QStringLiteral("2"), path, file_);
     UpdateChecker checker(settings(url(QStringLiteral("control.json"))), &network_);
+    QSignalSpy newer(&checker, &UpdateChecker::updateAvailable);
+    QSignalSpy failed(&checker, &UpdateChecker::checkFailed);
     QSignalSpy done(&checker, &UpdateChecker::downloaded);
-    QSignalSpy failed(&checker, &UpdateChecker::downloadFailed);
-    expectNewer(checker);
-
+    QVERIFY(checker.check());
+    QTRY_COMPARE(newer.size() + failed.size(), 1);
+    if (name.isEmpty()) {
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed.first().at(0).toString(), QStringLiteral("bad download name"));
+        QVERIFY(!checker.download());
+        QCOMPARE(FilesUnder(dir_->path()), QStringList{log()});
+        QFile file(log());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().endsWith(" Check failed: bad download name\r\n"));
+        return;
+    }
     QVERIFY(checker.download());
-    QTRY_COMPARE(done.size() + failed.size(), 1);
-    const QString saved = QDir(folder()).filePath(savedAs);
+    QTRY_COMPARE(done.size(), 1);
+    const QString saved = folder() + u'/' + name;
     QCOMPARE(done.first().at(0).toString(), saved);
     QCOMPARE(FilesUnder(dir_->path()), QStringList({saved, log()}));
 }

@@ -11,6 +11,8 @@
 
 #include <sodium.h>
 
+#include <optional>
+
 struct KeyPair {
     QByteArray publicKey = {};
     QByteArray secretKey = {};
@@ -39,13 +41,16 @@ inline QByteArray Envelope(const QByteArray& payload, const QByteArray& signatur
     return QJsonDocument(outer).toJson();
 }
 
+// The payload offering `file`, its size signed as `file`'s own unless given.
 inline QByteArray
 Payload(const QJsonValue& version, const QString& url, const QByteArray& file,
-        const QString& notes = QStringLiteral("Faster chart, fixed the tray icon")) {
+        const QString& notes = QStringLiteral("Faster chart, fixed the tray icon"),
+        std::optional<qint64> size = std::nullopt) {
     const QByteArray sha256 = QCryptographicHash::hash(file, QCryptographicHash::Sha256).toHex();
     const QJsonObject payload{{"version", version},
                               {"url", url},
                               {"sha256", QString::fromLatin1(sha256)},
+                              {"size", size.value_or(file.size())},
                               {"notes", notes}};
     return QJsonDocument(payload).toJson(QJsonDocument::Compact);
 }

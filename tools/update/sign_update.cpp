@@ -64,12 +64,17 @@ std::optional<QByteArray> readSecretKey(const QString& path) {
     return key;
 }
 
-std::optional<QByteArray> sha256Of(const QString& path) {
+struct Release {
+    QByteArray sha256 = {};
+    qint64 size = 0;
+};
+
+std::optional<Release> releaseOf(const QString& path) {
     QFile file(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
         return std::nullopt;
-    return hash.result().toHex();
+    return Release{hash.result().toHex(), file.size()};
 }
 
 QByteArray envelope(const QByteArray& payload, QByteArray secretKey) {
@@ -88,17 +93,21 @@ int sign(const QStringList& arguments) {
     const QString& url = arguments[2];
     if (!ProgramVersion::parse(version))
         return fail(QStringLiteral("%1 is not one to four numbers with dots").arg(version));
-    if (!IsWebUrl(QUrl(url, QUrl::StrictMode)))
-        return fail(QStringLiteral("%1 is not an http: or https: address").arg(url));
+    // What the program would refuse is never signed.
+    if (!IsDownloadUrl(QUrl(url, QUrl::StrictMode)))
+        return fail(QStringLiteral("%1 is not an https: address").arg(url));
+    if (!DownloadFileName(QUrl(url, QUrl::StrictMode)))
+        return fail(QStringLiteral("%1 does not end in a plain file name").arg(url));
     const std::optional<QByteArray> secretKey = readSecretKey(arguments[0]);
     if (!secretKey)
         return fail(QStringLiteral("%1 holds no secret key").arg(arguments[0]));
-    const std::optional<QByteArray> sha256 = sha256Of(arguments[4]);
-    if (!sha256)
-        return fail(QStringLiteral("cannot read %1").arg(arguments[4]));
+    const std::optional<Release> release = releaseOf(arguments[4]);
+    if (!release || release->size < 1)
+        return fail(QStringLiteral("cannot read %1, or it is empty").arg(arguments[4]));
     const QJsonObject payload{{"version", version},
                               {"url", url},
-                              {"sha256", QString::fromLatin1(*sha256)},
+                              {"sha256", QString::fromLatin1(release->sha256)},
+                              {"size", release->size},
                               {"notes", arguments[3]}};
     std::fputs(
         envelope(QJsonDocument(payload).toJson(QJsonDocument::Compact), *secretKey).constData(),

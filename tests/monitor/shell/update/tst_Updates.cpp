@@ -16,6 +16,7 @@
 #include "LogMessages.h"
 #include "SignedUpdate.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -119,6 +120,28 @@ private Q_SLOTS:
 
         button(form, "btnApri")->click();
         QCOMPARE(shell_.opened, QStringList{saved});
+    }
+
+    // A server sending more than the signed size is cut off: the wizard
+    // tells of the failure, offers to try again, and the data folder holds
+    // nothing of it.
+    void theWizardStopsADownloadLongerThanSigned() {
+        const QByteArray payload = Payload(
+            QStringLiteral("1.2.0.0"), server_.baseUrl() + QStringLiteral("ventaro_1.2.0.0.deb"),
+            Release, QStringLiteral("notes"), Release.size() / 2);
+        control_ = Envelope(payload, Signature(payload, maker_));
+        lingua_.setActiveLanguage(Language::English);
+        TUpdateForm form(source(), shell_, lingua_, nullptr);
+        form.start();
+        form.show();
+        QTRY_VERIFY(button(form, "btnScarica")->isEnabled());
+        const QStringList before = QDir(DataFolders::commonDataDir()).entryList(QDir::Files);
+        button(form, "btnScarica")->click();
+        QTRY_COMPARE(status(form),
+                     QStringLiteral("The download failed. The details are in update.log."));
+        QVERIFY(button(form, "btnScarica")->isEnabled());
+        QVERIFY(!button(form, "btnApri")->isEnabled());
+        QCOMPARE(QDir(DataFolders::commonDataDir()).entryList(QDir::Files), before);
     }
 
     void theWizardTellsWhatItFound_data() {
