@@ -2,10 +2,20 @@
 
 #include <QList>
 
+namespace {
+
+// Where the first blank line begins, whichever line ends the client uses:
+// what follows it is not part of the head.
+qsizetype HeadEnd(const QByteArray& received) {
+    const qsizetype crlf = received.indexOf("\r\n\r\n");
+    const qsizetype lf = received.indexOf("\n\n");
+    return crlf < 0 || (lf >= 0 && lf < crlf) ? lf : crlf;
+}
+
+} // namespace
+
 RequestHead ReadRequestHead(const QByteArray& received, qsizetype maxBytes) {
-    qsizetype end = received.indexOf("\r\n\r\n");
-    if (end < 0)
-        end = received.indexOf("\n\n");
+    const qsizetype end = HeadEnd(received);
     if ((end < 0 ? received.size() : end) > maxBytes)
         return {RequestHead::TooLarge};
     if (end < 0)

@@ -86,6 +86,9 @@ private Q_SLOTS:
                                 << int(RequestHead::Malformed) << QByteArray() << QByteArray();
         QTest::newRow("no slash") << QByteArray("GET metrics HTTP/1.1\r\n\r\n")
                                   << int(RequestHead::Malformed) << QByteArray() << QByteArray();
+        QTest::newRow("what follows the head is not read")
+            << "GET /metrics HTTP/1.1\n\n" + QByteArray(100, 'a') + "\r\n\r\n"
+            << int(RequestHead::Complete) << QByteArray("GET") << QByteArray("/metrics");
         QTest::newRow("too long, unended")
             << "GET /" + QByteArray(100, 'a') << int(RequestHead::TooLarge) << QByteArray()
             << QByteArray();

@@ -97,26 +97,50 @@ private Q_SLOTS:
         QCOMPARE(scrapes_, statusLine.contains("200") ? 1 : 0);
     }
 
-    void aSilentClientIsDropped() {
-        server_->setIdleTimeout(100);
-        Client silent(server_->port());
-        QTRY_VERIFY(silent.closed());
+    // A client whose request head has not arrived in full by the deadline
+    // is dropped, however much of it trickles in meanwhile.
+    void anUnfinishedHeadIsDropped_data() {
+        QTest::addColumn<int>("everyMs"); // 0: nothing after the request line
+        QTest::newRow("silent") << 0;
+        QTest::newRow("a byte at a time") << 20;
+    }
+
+    void anUnfinishedHeadIsDropped() {
+        QFETCH(int, everyMs);
+        server_->setHeadDeadline(300);
+        Client slow(server_->port());
+        slow.send("GET /metrics HTTP/1.1\r\nX-Slow: ");
+        QTimer trickle;
+        QObject::connect(&trickle, &QTimer::timeout, [&slow] { slow.send("x"); });
+        if (everyMs > 0)
+            trickle.start(everyMs);
+        QTRY_VERIFY_WITH_TIMEOUT(slow.closed(), 5000);
+        QVERIFY(slow.received().isEmpty());
         QVERIFY(exchange("GET /metrics HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200 OK"));
     }
 
-    void connectionsAreBounded() {
-        std::vector<std::unique_ptr<Client>> idle;
+    // Every place taken by clients still sending their heads: each new
+    // client takes the place of the one that has waited longest, so every
+    // scrape gets through.
+    void theLongestWaitingClientMakesRoom() {
+        server_->setHeadDeadline(60000);
+        std::vector<std::unique_ptr<Client>> slow;
+        const auto addSlowClient = [&] {
+            slow.push_back(std::make_unique<Client>(server_->port()));
+            slow.back()->send("GET /metrics HTTP/1.1\r\n");
+            return QTest::qWaitFor([&] { return slow.back()->connected(); });
+        };
         for (int i = 0; i < MetricsServer::MaxConnections; ++i)
-            idle.push_back(std::make_unique<Client>(server_->port()));
-        for (const auto& client : idle)
-            QTRY_VERIFY(client->connected());
-        Client oneTooMany(server_->port());
-        QTRY_VERIFY(oneTooMany.closed());
-        QVERIFY(oneTooMany.received().isEmpty());
-
-        idle.pop_back();
-        QTRY_COMPARE(exchange("GET /metrics HTTP/1.1\r\n\r\n").left(15),
-                     QByteArray("HTTP/1.1 200 OK"));
+            QVERIFY(addSlowClient());
+        for (size_t scrape = 0; scrape < 3; ++scrape) {
+            QVERIFY(exchange("GET /metrics HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 200 OK"));
+            QTRY_VERIFY(slow[scrape]->closed());
+            QVERIFY(slow[scrape]->received().isEmpty());
+            for (size_t later = scrape + 1; later < slow.size(); ++later)
+                QVERIFY2(slow[later]->connected(), qPrintable(QString::number(later)));
+            // The scrape's place is taken again.
+            QVERIFY(addSlowClient());
+        }
     }
 
     void aTakenPortIsReported() {
