@@ -1,5 +1,7 @@
 #include "CloudReplies.h"
 
+#include "SensorCodeRules.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,12 +35,12 @@ std::optional<bool> UserOk(const QJsonObject& reply) {
 
 std::optional<QStringList> Codes(const QJsonObject& reply) {
     const QJsonValue list = reply.value(QStringLiteral("sens_list"));
-    if (!list.isArray())
+    if (!list.isArray() || list.toArray().size() > MaxSensorCodes)
         return std::nullopt;
     QStringList codes;
     for (const QJsonValue& entry : list.toArray()) {
         const QJsonValue code = entry.toObject().value(QStringLiteral("codice"));
-        if (!entry.isObject() || !code.isString())
+        if (!entry.isObject() || !code.isString() || !IsSensorCode(code.toString()))
             return std::nullopt;
         codes.append(code.toString());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QStringView>
 
 #include <optional>
 
@@ -10,6 +11,8 @@
 constexpr int SensorCodeLength = 5;
 
 bool IsSensorCodeSymbol(QChar c);
+// Whether `code` is a whole sensor code: its length, each of its symbols.
+bool IsSensorCode(QStringView code);
 
 // What a key typed into the code box enters, given how many characters the
 // box holds: the symbol (a to z upper-cased), or nothing.

@@ -14,6 +14,14 @@ namespace {
 
 const QString Base = QStringLiteral("http://127.0.0.1:8470/cloud/");
 
+// An accepted login's reply listing `codes`.
+QByteArray ListReply(const QStringList& codes) {
+    QByteArray list;
+    for (const QString& code : codes)
+        list += (list.isEmpty() ? "{\"codice\":\"" : ",{\"codice\":\"") + code.toUtf8() + "\"}";
+    return R"({"user_ok":1,"sens_list":[)" + list + "]}";
+}
+
 bool operator==(const LoginReply& a, const LoginReply& b) {
     return a.accepted == b.accepted && a.codes == b.codes;
 }
@@ -112,6 +120,23 @@ private Q_SLOTS:
             << QByteArray(R"({"user_ok":1,"sens_list":["VNT42"]})") << noList;
         QTest::newRow("code not text")
             << QByteArray(R"({"user_ok":1,"sens_list":[{"codice":42}]})") << noList;
+        const QStringList most(MaxSensorCodes, QStringLiteral("VNT42"));
+        QTest::newRow("as many codes as an account holds") << ListReply(most) << accepted(most);
+        QTest::newRow("one code more") << ListReply(most + QStringList{"LAB23"}) << noList;
+        const QStringList notCodes{"VNT4",
+                                   "VNT422",
+                                   "vnt42",
+                                   "VNT40",
+                                   "VNT12",
+                                   "VNTI2",
+                                   "VNTO2",
+                                   "VNT4 ",
+                                   "VNT4\u00c9",
+                                   "",
+                                   QString(1 << 20, u'A')};
+        for (const QString& code : notCodes)
+            QTest::addRow("not a code: %s", qPrintable(code.left(8)))
+                << ListReply({"LAB23", code}) << noList;
         QTest::newRow("user_ok missing") << QByteArray(R"({"sens_list":[]})") << none;
         QTest::newRow("user_ok not a number") << QByteArray(R"({"user_ok":"yes"})") << none;
         QTest::newRow("user_ok true") << QByteArray(R"({"user_ok":true})") << none;
