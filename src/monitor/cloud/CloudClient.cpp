@@ -10,6 +10,9 @@ namespace {
 // Far beyond any reply of the account; a server that sends more is not one.
 constexpr qint64 MaxBodyBytes = 1 << 20;
 
+// Set on a reply given up at its deadline.
+constexpr char LateProperty[] = "ventaroLate";
+
 } // namespace
 
 CloudClient::CloudClient(QObject* parent)
@@ -33,8 +36,13 @@ void CloudClient::getReply(const QUrl& url, ReplyHandler done) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(static_cast<int>(timeout_.count()));
     QNetworkReply* reply = network_.get(request);
+    // Qt's transfer time-out counts only silence: a server sending a byte now
+    // and then would hold the request for ever.
+    QTimer::singleShot(deadline_, reply, [reply] {
+        reply->setProperty(LateProperty, true);
+        reply->abort();
+    });
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > MaxBodyBytes)
             reply->abort();
@@ -46,7 +54,9 @@ void CloudClient::getReply(const QUrl& url, ReplyHandler done) {
 void CloudClient::finish(QNetworkReply* reply, const ReplyHandler& done) {
     reply->deleteLater();
     CloudReply result;
-    result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // Whatever came before the deadline, no answer did.
+    if (!reply->property(LateProperty).toBool())
+        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError)
         result.body = reply->readAll();
     else if (result.status == 0)

@@ -27,7 +27,8 @@ struct CloudReply {
 // the thread that made this object, so that starting one never waits. The
 // reply body reaches the handler on that thread; a transport failure, an
 // HTTP error status, a time-out or a body beyond the limit gives an empty
-// one. Redirects are followed, never from https to http.
+// one. A request that has not ended by its deadline is given up, however its
+// answer trickles in. Redirects are followed, never from https to http.
 class CloudClient : public QObject {
     Q_OBJECT
 
@@ -41,11 +42,12 @@ public:
     void get(const QUrl& url, Handler done = {});
     // The same request, its end told in full.
     void getReply(const QUrl& url, ReplyHandler done);
-    void setTransferTimeout(std::chrono::milliseconds timeout) { timeout_ = timeout; }
+    // From the start of a request to its end; 30 s unless set.
+    void setDeadline(std::chrono::milliseconds deadline) { deadline_ = deadline; }
 
 private:
     void finish(QNetworkReply* reply, const ReplyHandler& done);
 
     QNetworkAccessManager network_;
-    std::chrono::milliseconds timeout_{std::chrono::seconds(30)};
+    std::chrono::milliseconds deadline_{std::chrono::seconds(30)};
 };

@@ -77,7 +77,7 @@ private Q_SLOTS:
         reading_.UmiditaTesto = QStringLiteral("50.0");
         buildPage();
         cloud_ = std::make_unique<CloudLink>(w_, strings_, reading_, prompts_, clock_);
-        cloud_->client().setTransferTimeout(200ms);
+        cloud_->client().setDeadline(200ms);
         cloud_->pending().setPauses([](int) { return 1ms; });
         first_ = std::make_unique<LocalHttpServer>();
         later_ = std::make_unique<LocalHttpServer>();
