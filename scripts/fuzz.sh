@@ -27,7 +27,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
-build_dir=${VENTARO_FUZZ_BUILD_DIR:-build-fuzz}
+build_dir=$(realpath -m "${VENTARO_FUZZ_BUILD_DIR:-build-fuzz}")
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
@@ -38,7 +38,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
 fi
 cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
-scratch="$root/$build_dir/fuzz-runs"
+scratch="$build_dir/fuzz-runs"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp:print_suppressions=0
 summary=()
@@ -57,7 +57,7 @@ for name in "${targets[@]}"; do
   case "$name" in mail_*) asan_options=fast_unwind_on_malloc=0 ;; esac
   status=0
   # Its own empty home, configuration and temporary folders, as the tests have.
-  ASAN_OPTIONS=$asan_options cmake/run-isolated.sh "$work/home" "$root/$build_dir/fuzz/fuzz_$name" \
+  ASAN_OPTIONS=$asan_options cmake/run-isolated.sh "$work/home" "$build_dir/fuzz/fuzz_$name" \
     -max_total_time="$seconds" -runs="${VENTARO_FUZZ_RUNS:--1}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$root/fuzz/regressions/$name/" "$work/corpus" >"$log" 2>&1 || status=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
@@ -73,7 +73,7 @@ for name in "${targets[@]}"; do
   fi
   summary+=("$line")
   if [ "${VENTARO_FUZZ_MERGE:-0}" = 1 ] && [ "$status" -eq 0 ]; then
-    cmake/run-isolated.sh "$work/home" "$root/$build_dir/fuzz/fuzz_$name" -merge=1 -max_len=256 \
+    cmake/run-isolated.sh "$work/home" "$build_dir/fuzz/fuzz_$name" -merge=1 -max_len=256 \
       "$root/fuzz/corpus/$name" "$work/corpus" >"$work/merge.log" 2>&1 || echo "merge failed: $work/merge.log"
   fi
 done
