@@ -88,20 +88,21 @@ void CloudLink::btnLoginClick() {
     w_.ProgressBarLogin->setValue(0);
     w_.ProgressBarLogin->show();
     w_.TimerProgressBarLogin->start();
-    client_.get(LoginUrl(base(), w_.WebUsername->text(), w_.WebPassword->text()),
-                [this](const QByteArray& body) { RispostaLogin(body); });
+    client_.getReply(LoginUrl(base(), w_.WebUsername->text(), w_.WebPassword->text()),
+                     [this](const CloudReply& reply) { RispostaLogin(reply); });
 }
 
 // A rejected account is told without holding anything up: the page is back
 // to logged out while the box is on screen.
-void CloudLink::RispostaLogin(const QByteArray& body) {
+void CloudLink::RispostaLogin(const CloudReply& answer) {
     stopProgress();
-    const std::optional<LoginReply> reply = ReadLoginReply(body);
+    const std::optional<LoginReply> reply = ReadLoginReply(answer.body);
     if (!reply) {
         WriteLog(QStringLiteral("login exp"));
+        tellFailure(answer);
         WebLogout();
     } else if (reply->accepted) {
-        acceptLogin(reply->codes);
+        acceptLogin(reply->codes, answer);
     } else {
         WriteLog(QStringLiteral("login invalid user"));
         prompts_.notice(Prompts::Icon::Information, QCoreApplication::applicationName(),
@@ -112,7 +113,7 @@ void CloudLink::RispostaLogin(const QByteArray& body) {
 
 // The account is logged in before its code list is read: a list that
 // cannot be read logs out again, after "login OK".
-void CloudLink::acceptLogin(const std::optional<QStringList>& codes) {
+void CloudLink::acceptLogin(const std::optional<QStringList>& codes, const CloudReply& answer) {
     WriteLog(QStringLiteral("login OK"));
     loginValido_ = true;
     w_.btnLogin->setText(LogoutCaption);
@@ -121,6 +122,7 @@ void CloudLink::acceptLogin(const std::optional<QStringList>& codes) {
     w_.shStatoLogin->setColor(Green);
     if (!codes) {
         WriteLog(QStringLiteral("login exp"));
+        tellFailure(answer);
         WebLogout();
         return;
     }
@@ -160,17 +162,29 @@ void CloudLink::CodiceSensChange() {
 
 void CloudLink::VerificaSensore() {
     WriteLog(QStringLiteral("Checking server"));
-    client_.get(CheckUrl(base(), w_.WebUsername->text(), sensorCode()),
-                [this](const QByteArray& body) { RispostaVerifica(body); });
+    client_.getReply(CheckUrl(base(), w_.WebUsername->text(), sensorCode()),
+                     [this](const CloudReply& reply) { RispostaVerifica(reply); });
 }
 
-void CloudLink::RispostaVerifica(const QByteArray& body) {
-    const std::optional<bool> accepted = ReadCheckReply(body);
+void CloudLink::RispostaVerifica(const CloudReply& answer) {
+    const std::optional<bool> accepted = ReadCheckReply(answer.body);
     ImpostaAssociazione(accepted.value_or(false));
-    if (!accepted)
+    if (!accepted) {
         WriteLog(QStringLiteral("check exp"));
-    else
+        tellFailure(answer);
+    } else {
         WriteLog(*accepted ? QStringLiteral("check OK") : QStringLiteral("check KO"));
+    }
+}
+
+// The page otherwise only turns red, which looks the same as a refusal: the
+// user is told whether the server was out of reach or answered nonsense.
+void CloudLink::tellFailure(const CloudReply& answer) {
+    const QString text = answer.status == 0
+                             ? strings_.strsServerNonRaggiungibile.arg(answer.failure)
+                             : strings_.strsRispostaServerNonValida.arg(
+                                   QStringLiteral("HTTP %1").arg(answer.status));
+    prompts_.notice(Prompts::Icon::Warning, QCoreApplication::applicationName(), text);
 }
 
 void CloudLink::ImpostaAssociazione(bool associated) {

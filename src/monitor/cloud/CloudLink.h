@@ -61,9 +61,10 @@ Q_SIGNALS:
     void pushEnded(bool answered);
 
 private:
-    void RispostaLogin(const QByteArray& body);
-    void acceptLogin(const std::optional<QStringList>& codes);
-    void RispostaVerifica(const QByteArray& body);
+    void RispostaLogin(const CloudReply& answer);
+    void acceptLogin(const std::optional<QStringList>& codes, const CloudReply& answer);
+    void RispostaVerifica(const CloudReply& answer);
+    void tellFailure(const CloudReply& answer);
     void sendPush(const ReadingValues& values, PendingDelivery::Done done);
     void retryPush(const QJsonObject& message, PendingDelivery::Done done);
     void stopProgress();

@@ -2,6 +2,7 @@
 
 void DisplayStrings::UpdateStrings(const TextLookup& lookup) {
     VENTARO_LOOKUP(strsDataOra);
+    VENTARO_LOOKUP(strsFileNonTrovato);
     VENTARO_LOOKUP(strsRilevata);
     VENTARO_LOOKUP(strsTemp);
     VENTARO_LOOKUP(strsTempUmi);

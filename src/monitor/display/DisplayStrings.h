@@ -8,6 +8,8 @@
 // window's translation table.
 struct DisplayStrings {
     QString strsDataOra;
+    // %1: the full path of the file looked for.
+    QString strsFileNonTrovato;
     QString strsRilevata;
     QString strsTemp;
     QString strsTempUmi;

@@ -11,6 +11,8 @@
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 
@@ -173,8 +175,16 @@ void MeasurementLog::AdvGlowButton1Click() {
         customAutosaveFileName_ = path;
 }
 
+// A file that is not there yet (autosave off, or not yet ticked) would
+// open nothing at all: the user is told which file was looked for.
 void MeasurementLog::AdvBtnVisualizzaStampaClick() {
     const QString path = autoSavePath();
+    if (!QFileInfo::exists(path)) {
+        WriteLog(QStringLiteral("autosave missing: ") + path);
+        prompts_.notice(Prompts::Icon::Information, QCoreApplication::applicationName(),
+                        strings_.strsFileNonTrovato.arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     WriteLog(QStringLiteral("open autosave: ") + path);
     shell_.open(path);
 }

@@ -106,6 +106,15 @@ class tst_CloudPage : public QObject {
         QTest::keyClick(focus, Qt::Key_Backspace);
         QTest::keyClicks(focus, keys);
     }
+    // What the user was told of a server out of reach or talking nonsense.
+    QStringList serverFailuresTold() const {
+        QStringList told;
+        for (const FakePrompts::Shown& shown : monitor_->prompts.shown()) {
+            if (shown.text.contains(QStringLiteral("server cloud")) && !shown.waited)
+                told << shown.text;
+        }
+        return told;
+    }
     // On the box itself: in a shown window a box is wider than its label.
     static void tick(QCheckBox* box) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
@@ -161,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(w().btnVerifica->isEnabled());
         // The autosave file is named after the code.
         w().AdvBtnVisualizzaStampa->click();
-        QVERIFY(monitor_->shell.opened.last().endsWith(QStringLiteral("/AutoSaveVNT42.log")));
+        QVERIFY(log.messages().last().endsWith(QStringLiteral("/AutoSaveVNT42.log")));
         w().btnVerifica->click();
         QTRY_VERIFY_WITH_TIMEOUT(cloud().SensoreAssociato(), 30000);
         QCOMPARE(w().shStatoSens->color(), Green);
@@ -191,21 +200,28 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<bool>("boxShown");
+        QTest::addColumn<QString>("told");
         const QStringList loggedOut{"Logout", "CodiceSensChange", "Send to server disabled"};
         const QStringList loggedIn{"login OK", "CodiceSensChange", "Send to server disabled"};
-        QTest::newRow("user_ok as text") << QStringList{"login=string"} << true
-                                         << QStringList{"VNT42", "LAB23"} << loggedIn << false;
+        const QString nonsense = QStringLiteral("Il server cloud ha dato una risposta non valida");
+        QTest::newRow("user_ok as text")
+            << QStringList{"login=string"} << true << QStringList{"VNT42", "LAB23"} << loggedIn
+            << false << QString();
         QTest::newRow("no codes") << QStringList{"login=empty"} << true << QStringList{} << loggedIn
-                                  << false;
+                                  << false << QString();
         QTest::newRow("rejected") << QStringList{"login=reject"} << false << QStringList{}
-                                  << QStringList{"login invalid user"} + loggedOut << true;
+                                  << QStringList{"login invalid user"} + loggedOut << true
+                                  << QString();
         // Logged in before the list is read, and out again.
         QTest::newRow("no code list") << QStringList{"login=nolist"} << false << QStringList{}
-                                      << QStringList{"login OK", "login exp"} + loggedOut << false;
+                                      << QStringList{"login OK", "login exp"} + loggedOut << false
+                                      << nonsense + " (HTTP 200)";
         QTest::newRow("not JSON") << QStringList{"login=malformed"} << false << QStringList{}
-                                  << QStringList{"login exp"} + loggedOut << false;
-        QTest::newRow("server error") << QStringList{"login=error"} << false << QStringList{}
-                                      << QStringList{"login exp"} + loggedOut << false;
+                                  << QStringList{"login exp"} + loggedOut << false
+                                  << nonsense + " (HTTP 200)";
+        QTest::newRow("server error")
+            << QStringList{"login=error"} << false << QStringList{}
+            << QStringList{"login exp"} + loggedOut << false << nonsense + " (HTTP 500)";
     }
 
     void loginOutcomes() {
@@ -214,6 +230,7 @@ private Q_SLOTS:
         QFETCH(QStringList, codes);
         QFETCH(QStringList, lines);
         QFETCH(bool, boxShown);
+        QFETCH(QString, told);
         QVERIFY(startServer(faults));
         LogTail log;
         startMonitor(server_->base());
@@ -233,6 +250,7 @@ private Q_SLOTS:
         QCOMPARE(
             monitor_->prompts.texts().contains(QStringLiteral("Nome utente o password non validi")),
             boxShown);
+        QCOMPARE(serverFailuresTold(), told.isEmpty() ? QStringList() : QStringList{told});
     }
 
     // A server that takes the request and never answers: the bar cycles
@@ -302,6 +320,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(log.messages().contains(QStringLiteral("login exp")), 30000);
         QVERIFY(!cloud().LoginValido());
         QVERIFY(w().ProgressBarLogin->isHidden());
+        QCOMPARE(serverFailuresTold(),
+                 QStringList{QStringLiteral(
+                     "Impossibile raggiungere il server cloud: Connection refused")});
     }
 
     // A user name and a password reach the server as typed, whatever signs
@@ -373,17 +394,20 @@ private Q_SLOTS:
     void checkOutcomes_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("logged");
+        QTest::addColumn<QStringList>("told");
+        const QString nonsense = QStringLiteral("Il server cloud ha dato una risposta non valida");
         QTest::newRow("code not the account's") << "check=reject"
-                                                << "check KO";
+                                                << "check KO" << QStringList();
         QTest::newRow("not JSON") << "check=malformed"
-                                  << "check exp";
+                                  << "check exp" << QStringList{nonsense + " (HTTP 200)"};
         QTest::newRow("server error") << "check=error"
-                                      << "check exp";
+                                      << "check exp" << QStringList{nonsense + " (HTTP 500)"};
     }
 
     void checkOutcomes() {
         QFETCH(QString, fault);
         QFETCH(QString, logged);
+        QFETCH(QStringList, told);
         QVERIFY(startServer({fault}));
         LogTail log;
         startMonitor(server_->base());
@@ -396,6 +420,7 @@ private Q_SLOTS:
         QVERIFY(!w().chkSendWeb->isEnabled());
         const QStringList lines = log.messages();
         QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"Send to server disabled", logged}));
+        QCOMPARE(serverFailuresTold(), told);
         // The server's record of a request may come after the program's answer.
         QTRY_VERIFY(!server_->requestsTo(Put).isEmpty());
         QVERIFY(server_->requestsTo(Put).at(0).query.value(QStringLiteral("pass")).isUndefined());

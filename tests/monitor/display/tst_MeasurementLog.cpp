@@ -324,28 +324,38 @@ private Q_SLOTS:
     }
 
     void visualizzaOpensTheAutosaveFile_data() {
-        QTest::addColumn<QString>("custom");
+        QTest::addColumn<QString>("custom"); // in the scratch folder
         QTest::addColumn<QString>("sensorCode");
-        QTest::addColumn<QString>("opened"); // a bare name lies in the data folder
+        QTest::addColumn<QString>("opened"); // in the data folder; empty for the custom file
         QTest::newRow("no sensor code") << QString() << QString() << "AutoSave.log";
         QTest::newRow("sensor code") << QString() << "AB3CD"
                                      << "AutoSaveAB3CD.log";
-        QTest::newRow("custom name") << "/srv/records/room.txt"
-                                     << "AB3CD"
-                                     << "/srv/records/room.txt";
+        QTest::newRow("custom name") << "room.txt"
+                                     << "AB3CD" << QString();
     }
     void visualizzaOpensTheAutosaveFile() {
         QFETCH(QString, custom);
         QFETCH(QString, sensorCode);
         QFETCH(QString, opened);
         const QString path =
-            opened.startsWith('/') ? opened : DataFolders::commonDataDir() + opened;
-        log_->setCustomAutosaveFileName(custom);
+            custom.isEmpty() ? DataFolders::commonDataDir() + opened : scratch(custom);
+        log_->setCustomAutosaveFileName(custom.isEmpty() ? custom : path);
         log_->setSensorCode(sensorCode);
+        QFile::remove(path);
         LogTail log;
         w_.AdvBtnVisualizzaStampa->click();
+        QVERIFY(shell_.opened.isEmpty());
+        QCOMPARE(log.messages(), QStringList{"autosave missing: " + path});
+        QCOMPARE(prompts_->fake.texts(),
+                 QStringList{QStringLiteral("Il file %1 non esiste ancora").arg(path)});
+        QVERIFY(!prompts_->fake.shown().at(0).waited);
+
+        writeFile(path, "kept");
+        w_.AdvBtnVisualizzaStampa->click();
+        QFile::remove(path);
         QCOMPARE(shell_.opened, QStringList{path});
-        QCOMPARE(log.messages(), QStringList{"open autosave: " + path});
+        QCOMPARE(log.messages().last(), "open autosave: " + path);
+        QCOMPARE(prompts_->fake.shown().size(), 1);
     }
 
     void thePeriodEditKeepsItsRules_data() {
