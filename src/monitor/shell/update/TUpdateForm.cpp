@@ -5,6 +5,7 @@
 #include "common/widgets/DialogButton.h"
 #include "platform/Shell.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +24,7 @@ TUpdateForm::TUpdateForm(UpdateSource source, Shell& shell, GestioneLingua& ling
     connect(btnApri, &QPushButton::clicked, this, &TUpdateForm::btnApriClick);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     connect(siLang1, &SiLang::ChangeLanguage, this,
-            [this] { showStatus(statusId_, statusArgument_); });
+            [this] { showStatus(statusId_, statusArguments_); });
 }
 
 TUpdateForm::~TUpdateForm() = default;
@@ -79,7 +80,9 @@ void TUpdateForm::start() {
     btnScarica->setEnabled(false);
     btnApri->setEnabled(false);
     showStatus(QStringLiteral("strsRicerca"));
-    checker_ = std::make_unique<UpdateChecker>(source_());
+    const UpdateChecker::Settings settings = source_();
+    logPath_ = settings.logPath;
+    checker_ = std::make_unique<UpdateChecker>(settings);
     wireChecker();
     checker_->check();
 }
@@ -88,35 +91,44 @@ void TUpdateForm::wireChecker() {
     UpdateChecker* checker = checker_.get();
     connect(checker, &UpdateChecker::updateAvailable, this,
             [this](const QString& version, const QUrl&, const QString& notes) {
-                showStatus(QStringLiteral("strsVersioneDisponibile"), version);
+                showStatus(QStringLiteral("strsVersioneDisponibile"), {version});
                 memNote->setPlainText(notes);
                 memNote->setVisible(!notes.isEmpty());
                 btnScarica->setEnabled(true);
             });
     connect(checker, &UpdateChecker::upToDate, this,
             [this] { showStatus(QStringLiteral("strsAggiornato")); });
-    connect(checker, &UpdateChecker::checkFailed, this,
-            [this] { showStatus(QStringLiteral("strsRicercaFallita")); });
+    connect(checker, &UpdateChecker::checkFailed, this, [this](const QString& reason) {
+        showFailure(QStringLiteral("strsRicercaNonRiuscita"), reason);
+    });
     connect(checker, &UpdateChecker::downloadProgress, this, [this](qint64 received, qint64 total) {
         barScaricamento->setMaximum(total > 0 ? 1000 : 0);
         barScaricamento->setValue(total > 0 ? int(received * 1000 / total) : 0);
     });
     connect(checker, &UpdateChecker::downloaded, this, &TUpdateForm::showDownloaded);
-    connect(checker, &UpdateChecker::downloadFailed, this, [this] {
+    connect(checker, &UpdateChecker::downloadFailed, this, [this](const QString& reason) {
         barScaricamento->hide();
-        showStatus(QStringLiteral("strsScaricamentoFallito"));
+        showFailure(QStringLiteral("strsScaricamentoNonRiuscito"), reason);
         btnScarica->setEnabled(true);
     });
 }
 
 // The texts are looked up as they are shown, in the language then active.
-void TUpdateForm::showStatus(const QString& messageId, const QString& argument) {
+void TUpdateForm::showStatus(const QString& messageId, const QStringList& arguments) {
     statusId_ = messageId;
-    statusArgument_ = argument;
+    statusArguments_ = arguments;
     if (messageId.isEmpty())
         return;
+    // In one go: a reason may hold a "%1" of its own.
     const QString text = siLang1->message(messageId);
-    lblStato->setText(argument.isEmpty() ? text : text.arg(argument));
+    if (arguments.size() == 2)
+        lblStato->setText(text.arg(arguments.at(0), arguments.at(1)));
+    else
+        lblStato->setText(arguments.isEmpty() ? text : text.arg(arguments.at(0)));
+}
+
+void TUpdateForm::showFailure(const QString& messageId, const QString& reason) {
+    showStatus(messageId, {reason, QDir::toNativeSeparators(logPath_)});
 }
 
 void TUpdateForm::btnScaricaClick() {
@@ -132,7 +144,7 @@ void TUpdateForm::showDownloaded(const QString& path) {
     barScaricamento->setMaximum(1000);
     barScaricamento->setValue(1000);
     barScaricamento->show();
-    showStatus(QStringLiteral("strsScaricato"), path);
+    showStatus(QStringLiteral("strsScaricato"), {path});
     btnApri->setEnabled(true);
 }
 

@@ -3,6 +3,7 @@
 #include "UpdateSource.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <memory>
 
@@ -36,7 +37,9 @@ public:
 private:
     void buildControls();
     void wireChecker();
-    void showStatus(const QString& messageId, const QString& argument = QString());
+    void showStatus(const QString& messageId, const QStringList& arguments = {});
+    // Why it failed, and where the update log tells the rest.
+    void showFailure(const QString& messageId, const QString& reason);
     void btnScaricaClick();
     void btnApriClick();
     void showDownloaded(const QString& path);
@@ -46,7 +49,8 @@ private:
     std::unique_ptr<UpdateChecker> checker_;
     QString downloaded_;
     QString statusId_;
-    QString statusArgument_;
+    QStringList statusArguments_;
+    QString logPath_;
 
     QLabel* lblStato = nullptr;
     QPlainTextEdit* memNote = nullptr;

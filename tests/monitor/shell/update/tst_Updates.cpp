@@ -137,8 +137,14 @@ private Q_SLOTS:
         QTRY_VERIFY(button(form, "btnScarica")->isEnabled());
         const QStringList before = QDir(DataFolders::commonDataDir()).entryList(QDir::Files);
         button(form, "btnScarica")->click();
-        QTRY_COMPARE(status(form),
-                     QStringLiteral("The download failed. The details are in update.log."));
+        // Why, and the update log's full path.
+        QTRY_VERIFY(status(form).startsWith(QStringLiteral("The download failed: ")));
+        QVERIFY2(
+            status(form).endsWith(QStringLiteral(". The details are in %1.").arg(UpdateLogPath())),
+            qPrintable(status(form)));
+        QVERIFY(status(form).size() >
+                QStringLiteral("The download failed: . The details are in .").size() +
+                    UpdateLogPath().size());
         QVERIFY(button(form, "btnScarica")->isEnabled());
         QVERIFY(!button(form, "btnApri")->isEnabled());
         QCOMPARE(QDir(DataFolders::commonDataDir()).entryList(QDir::Files), before);
@@ -157,10 +163,12 @@ private Q_SLOTS:
             << QStringLiteral("El programa está actualizado.");
         QTest::newRow("no control file")
             << "1.2" << 404
-            << QStringLiteral(
-                   "Impossibile cercare gli aggiornamenti. I dettagli sono in update.log.")
-            << QStringLiteral(
-                   "No se pudieron buscar actualizaciones. Los detalles están en update.log.");
+            << QStringLiteral("Impossibile cercare gli aggiornamenti: HTTP error 404. I dettagli "
+                              "sono in %1.")
+                   .arg(UpdateLogPath())
+            << QStringLiteral("No se pudieron buscar actualizaciones: HTTP error 404. Los detalles "
+                              "están en %1.")
+                   .arg(UpdateLogPath());
     }
     // What it found stays shown, in the language switched to.
     void theWizardTellsWhatItFound() {
