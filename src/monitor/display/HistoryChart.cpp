@@ -23,6 +23,7 @@
 #include "platform/Prompts.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -159,10 +160,19 @@ void HistoryChart::holdAxisDraggedByUser(QCPAxis* axis, bool& held) {
 }
 
 bool HistoryChart::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != w_.Grafico || !w_.Grafico->isWindow())
+        return false;
     // Closing the full-screen chart brings it back into the window.
-    if (watched == w_.Grafico && event->type() == QEvent::Close && w_.Grafico->isWindow()) {
+    if (event->type() == QEvent::Close) {
         btnFullScreenClick();
         event->ignore();
+        return true;
+    }
+    // So does Esc, as full-screen views do everywhere; keys its children
+    // leave unused come here too.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        btnFullScreenClick();
         return true;
     }
     return false;

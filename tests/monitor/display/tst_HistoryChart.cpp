@@ -665,6 +665,18 @@ void HistoryChartTest::fullScreenAndBack() {
     QVERIFY(!w.Grafico->isWindow());
     QVERIFY(w.Grafico->isVisible());
     QVERIFY(!w.btnFullScreen->isVisible());
+
+    // Esc too, on the chart or on the button that has the focus.
+    for (QWidget* focus :
+         {static_cast<QWidget*>(w.Grafico), static_cast<QWidget*>(w.btnFullScreen)}) {
+        c_->chart.GraficoDblClick();
+        QVERIFY(w.Grafico->isWindow());
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QVERIFY(!w.Grafico->isWindow());
+        QCOMPARE(w.Grafico->parentWidget(), home);
+        QVERIFY(w.Grafico->isVisible());
+        QVERIFY(!w.btnFullScreen->isVisible());
+    }
 }
 
 void HistoryChartTest::printPreviewInTheActiveLanguage() {
