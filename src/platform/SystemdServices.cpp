@@ -83,6 +83,12 @@ bool SystemdServices::ServiceInstalled(const QString& unit) const {
     return ServiceGetStatus(unit) != Unknown;
 }
 
+bool SystemdServices::ManagerReachable() const {
+    const QDBusMessage ping = QDBusMessage::createMethodCall(
+        Service, ManagerPath, QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+    return bus_.call(ping, QDBus::Block, CallTimeoutMs).type() == QDBusMessage::ReplyMessage;
+}
+
 bool SystemdServices::ServiceStart(const QString& unit) {
     return control(unit, true);
 }

@@ -30,6 +30,9 @@ public:
     State ServiceGetStatus(const QString& unit) const;
     bool ServiceRunning(const QString& unit) const;
     bool ServiceInstalled(const QString& unit) const;
+    // Whether systemd's manager answers on the bus at all: without it every
+    // unit reads as not installed.
+    bool ManagerReachable() const;
 
     // Asks for the start or the stop and returns once systemd has taken the
     // request, not once the service is there. Failures raise a ServiceError

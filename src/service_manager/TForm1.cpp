@@ -115,6 +115,16 @@ void TForm1::FormCreate() {
     Timer1->start();
 }
 
+// Without systemd every unit reads as not installed; telling so keeps the
+// user from installing into a manager that is not there.
+QString TForm1::statusText(bool running, bool installed) const {
+    if (running)
+        return QStringLiteral("Service is Running");
+    if (!installed && !services_.ManagerReachable())
+        return QStringLiteral("No service manager reachable");
+    return QStringLiteral("Service is Disabled");
+}
+
 void TForm1::RefreshStatus(bool force) {
     const bool running = services_.ServiceRunning(ServiceUnitName);
     const bool installed = services_.ServiceInstalled(ServiceUnitName);
@@ -126,8 +136,7 @@ void TForm1::RefreshStatus(bool force) {
         WriteLog(running ? QStringLiteral("Service Running")
                          : QStringLiteral("Service not Running"));
     iLedServiceStatus->setOn(running);
-    txtServiceStatus->setText(running ? QStringLiteral("Service is Running")
-                                      : QStringLiteral("Service is Disabled"));
+    txtServiceStatus->setText(statusText(running, installed));
     btnStart->setEnabled(!running && installed);
     btnStop->setEnabled(running && installed);
 

@@ -54,6 +54,7 @@ private:
     void buildWidgets();
     void connectHandlers();
     void RefreshStatus(bool force);
+    QString statusText(bool running, bool installed) const;
     QString settingsCopyReport() const;
     void CopySettings(bool show);
     // Starts or stops the service with its log line and the wait cursor; an

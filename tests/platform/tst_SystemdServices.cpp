@@ -47,6 +47,7 @@ private Q_SLOTS:
     }
 
     void aMissingServiceIsNotInstalled() {
+        QVERIFY(services_->ManagerReachable());
         QCOMPARE(services_->ServiceGetStatus(QStringLiteral("no-such.service")),
                  SystemdServices::Unknown);
         QVERIFY(!services_->ServiceInstalled(QStringLiteral("no-such.service")));
@@ -122,6 +123,7 @@ private Q_SLOTS:
             QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("nobody")));
         QCOMPARE(nobody.ServiceGetStatus(UnitName), SystemdServices::Unknown);
         QVERIFY(!nobody.ServiceInstalled(UnitName));
+        QVERIFY(!nobody.ManagerReachable());
         QVERIFY(ErrorOf([&nobody] {
                     nobody.ServiceStart(UnitName);
                 }).startsWith(QStringLiteral("StartService OpenSCManager failed: ")));
