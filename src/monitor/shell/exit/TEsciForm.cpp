@@ -25,6 +25,10 @@ TEsciForm::TEsciForm(SettingsStore& store, Prompts& prompts, GestioneLingua& lin
     , prompts_(prompts)
     , mainWindow_(mainWindow)
     , anyIconSwitchOn_(std::move(anyIconSwitchOn)) {
+    // Modal to the main window only: after "Riduci ad icona" the
+    // notification-area icons, windows of their own, must still take the
+    // click that brings the main window back and closes this dialog.
+    setWindowModality(Qt::WindowModal);
     buildControls();
     siLang1 = new SiLang(this, WindowTable(QStringLiteral("TEsciForm")), &lingua);
     connect(siLang1, &SiLang::ChangeLanguage, this, &TEsciForm::siLang1ChangeLanguage);

@@ -17,10 +17,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +61,22 @@ QString storedForm(SettingsStore::Key& key, const StoredValue& row) {
     const auto text =
         row.kept == StoredValue::Kept::Encrypted ? key.readProtected(row) : key.readText(row);
     return text.value_or(QString());
+}
+
+// A window of its own, as each notification-area icon is: no parent, so no
+// dialog of the main window may hold up its clicks.
+class ClickCounter : public QWidget {
+public:
+    QList<Qt::MouseButton> pressed;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { pressed.append(event->button()); }
+};
+
+// Clicks as the window system delivers them, where a modal window can stop them.
+void systemClick(QWidget* widget, Qt::MouseButton button, QPoint at = {}) {
+    QTest::mouseClick(widget->windowHandle(), button, {},
+                      at.isNull() ? widget->rect().center() : at);
 }
 
 QStringList namesOf(const std::vector<StoredValue>& values) {
@@ -308,6 +327,59 @@ private Q_SLOTS:
         QCOMPARE(ended.count(), 0);
         QVERIFY(log.messages().contains(QStringLiteral("canCloseQuery: 0")));
         QVERIFY(!log.messages().contains(QStringLiteral("Saving setting...")));
+    }
+
+    // "Riduci ad icona" leaves the dialog open, waiting for the main window to
+    // come back: the icons' clicks and their menu still reach the program,
+    // and bring the window back without exiting.
+    void theIconsStillAnswerWhileTheExitDialogWaits_data() {
+        QTest::addColumn<bool>("throughTheMenu");
+        QTest::newRow("icon click") << false;
+        QTest::newRow("menu") << true;
+    }
+    void theIconsStillAnswerWhileTheExitDialogWaits() {
+        QFETCH(bool, throughTheMenu);
+        MonitorFixture monitor;
+        monitor.start();
+        TMainForm& form = monitor.form();
+        TEsciForm& dialog = monitor.app.exitDialog();
+        auto* tray = monitor.w().TextTrayTemp->findChild<QSystemTrayIcon*>();
+        QMenu* menu = tray->contextMenu();
+        QVERIFY(menu);
+        QSignalSpy ended(&form, &TMainForm::ended);
+        ClickCounter icon;
+        icon.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&icon));
+        form.show();
+        bool waited = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.findChild<QPushButton*>(QStringLiteral("btnIcon"))->click();
+            // Where a notification area hosts the icons the window leaves
+            // the screen; this platform has none.
+            form.hide();
+            PartOf<TrayPresence>(form).setMenuForShownWindow(false);
+            waited = dialog.isVisible();
+            systemClick(&icon, Qt::LeftButton);
+            systemClick(&icon, Qt::RightButton);
+            if (throughTheMenu) {
+                menu->popup(QPoint(10, 10));
+                if (QTest::qWaitForWindowExposed(menu))
+                    systemClick(menu, Qt::LeftButton,
+                                menu->actionGeometry(monitor.w().MostraFinestra1).center());
+            } else {
+                Q_EMIT tray->activated(QSystemTrayIcon::Trigger);
+            }
+            // A way back that failed must not leave the test waiting.
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        QVERIFY(!form.close());
+        QVERIFY(waited);
+        QCOMPARE(icon.pressed, (QList<Qt::MouseButton>{Qt::LeftButton, Qt::RightButton}));
+        QVERIFY(form.isVisible());
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(ended.count(), 0);
+        QVERIFY(!monitor.w().MostraFinestra1->isEnabled());
     }
 
     void confirmedExitSavesEverything() {
