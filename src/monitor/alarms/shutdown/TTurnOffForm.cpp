@@ -17,6 +17,8 @@ namespace {
 
 constexpr int CountdownSeconds = 10;
 constexpr int TickMs = 1000;
+// The login manager answers at once; its own call gives up after five seconds.
+constexpr int AnswerWaitSeconds = 10;
 
 } // namespace
 
@@ -68,7 +70,8 @@ void TTurnOffForm::FormCreate() {
 }
 
 void TTurnOffForm::showEvent(QShowEvent* event) {
-    if (!event->spontaneous())
+    // Shown again without modality after a failed request: nothing starts over.
+    if (!event->spontaneous() && !failureId_)
         FormShow();
     QDialog::showEvent(event);
 }
@@ -89,6 +92,10 @@ void TTurnOffForm::TimerTurnOffTimer() {
         showSecondsLeft();
         return;
     }
+    if (requestPending_) {
+        waitForAnswer();
+        return;
+    }
     WriteLog(QStringLiteral("PC off"));
     LblSecRim->setText(QStringLiteral("Spegnimento in corso"));
     BtnAnnullaTurnOff->setEnabled(false);
@@ -98,21 +105,57 @@ void TTurnOffForm::TimerTurnOffTimer() {
 // A request the system has not answered yet is not sent again: a stuck login
 // manager must not gather one pending call a second.
 void TTurnOffForm::requestPowerOff() {
-    if (requestPending_)
-        return;
     requestPending_ = true;
-    power_.powerOff([self = QPointer(this)](bool accepted) {
-        if (!self)
-            return;
-        self->requestPending_ = false;
-        self->BtnAnnullaTurnOff->setEnabled(!accepted);
+    secondsWaited_ = 0;
+    power_.powerOff([self = QPointer(this), request = ++request_](bool accepted) {
+        if (self)
+            self->answered(request, accepted);
     });
+}
+
+void TTurnOffForm::waitForAnswer() {
+    if (++secondsWaited_ >= AnswerWaitSeconds)
+        giveUp("PC off: no answer", "strsSpegnimentoSenzaRisposta");
+}
+
+// An accepted request brings the machine down; until it does, the request
+// is made again at the next tick.
+void TTurnOffForm::answered(int request, bool accepted) {
+    if (request != request_)
+        return;
+    requestPending_ = false;
+    if (!accepted)
+        giveUp("PC off: refused", "strsSpegnimentoRifiutato");
+}
+
+// Modality changes only while hidden: shown again at once, the window lets
+// the main window be used and stays until the user leaves it.
+void TTurnOffForm::giveUp(const char* logLine, const char* messageId) {
+    WriteLog(QString::fromLatin1(logLine));
+    TimerTurnOff->stop();
+    requestPending_ = false;
+    ++request_;
+    failureId_ = messageId;
+    showFailure();
+    BtnAnnullaTurnOff->setEnabled(true);
+    if (!isModal())
+        return;
+    hide();
+    setWindowModality(Qt::NonModal);
+    show();
+}
+
+void TTurnOffForm::showFailure() {
+    LblSecRim->setText(siLang1->message(QString::fromLatin1(failureId_)));
 }
 
 void TTurnOffForm::BtnAnnullaTurnOffClick() {
     WriteLog(QStringLiteral("Turn off pc cancel"));
     TimerTurnOff->stop();
     SecondiRimanenti = CountdownSeconds;
+    requestPending_ = false;
+    ++request_;
+    failureId_ = nullptr;
     QDialog::reject();
 }
 
@@ -129,6 +172,8 @@ void TTurnOffForm::siLang1ChangeLanguage() {
 
 void TTurnOffForm::UpdateStrings() {
     XsecSpegnim = siLang1->message(QStringLiteral("XsecSpegnim"));
+    if (failureId_)
+        showFailure();
 }
 
 void TTurnOffForm::showSecondsLeft() {

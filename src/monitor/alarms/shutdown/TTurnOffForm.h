@@ -16,9 +16,11 @@ class SiLang;
 // may cancel until the count reaches zero; from then on the power-off is
 // requested every second until the machine goes down.
 //
-// A request returns at once and is answered later; a refused one gives the
-// cancel button back, so that the user can leave a countdown that cannot
-// end; the requests go on meanwhile.
+// A request returns at once and is answered later. One refused, or left
+// unanswered for ten seconds, ends the countdown's part: the window says so,
+// gives the cancel button back and stops holding up the main window. It asks
+// no more; only the next countdown, opened by the evaluation once the user
+// has left this one, asks again.
 class TTurnOffForm : public QDialog {
     Q_OBJECT
 
@@ -46,6 +48,10 @@ private:
     void UpdateStrings();
     void showSecondsLeft();
     void requestPowerOff();
+    void waitForAnswer();
+    void answered(int request, bool accepted);
+    void giveUp(const char* logLine, const char* messageId);
+    void showFailure();
 
     PowerControl& power_;
     QWidget* mainWindow_;
@@ -57,6 +63,11 @@ private:
     SiLang* siLang1 = nullptr;
 
     QString XsecSpegnim;
+    const char* failureId_ = nullptr;
     int SecondiRimanenti = 10;
+    // Which request an answer belongs to: one given up on, or made before a
+    // cancel, is no longer listened to.
+    int request_ = 0;
     bool requestPending_ = false;
+    int secondsWaited_ = 0;
 };

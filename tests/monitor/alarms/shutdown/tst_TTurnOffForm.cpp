@@ -7,6 +7,7 @@
 #include "FakePowerControl.h"
 #include "LogMessages.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,10 @@ class TestTTurnOffForm : public QObject {
     // Shown as the evaluation shows it; the ticks are the test's to give.
     void showForm() {
         form().show();
+        timer()->setInterval(std::chrono::hours(1));
+    }
+    void openAsTheEvaluationDoes() {
+        form().open();
         timer()->setInterval(std::chrono::hours(1));
     }
     QPoint expectedPlace() {
@@ -136,21 +141,6 @@ private slots:
                               QStringLiteral("PC off"), QStringLiteral("PC off")}));
     }
 
-    // A login manager that does not answer holds nothing up: the ticks go on,
-    // and the request is not piled up again until it is answered.
-    void unansweredRequestIsNotRepeated() {
-        showForm();
-        tick(14);
-        QCOMPARE(power_.calls, 1);
-        QCOMPARE(Logged().count(QStringLiteral("PC off")), 4);
-        QVERIFY(!cancel()->isEnabled());
-
-        power_.answer(false);
-        QVERIFY(cancel()->isEnabled());
-        tick(1);
-        QCOMPARE(power_.calls, 2);
-    }
-
     void cancelAtThreeStartsOverNextTime() {
         showForm();
         tick(7);
@@ -196,28 +186,79 @@ private slots:
         QVERIFY(timer()->isActive());
     }
 
-    // The request keeps being made while it is refused, and the user may
-    // leave: nothing else would end the window.
-    void refusedPowerOffCanBeCancelled() {
-        showForm();
+    // A power-off refused (no system bus comes to the same) or never answered
+    // ends the countdown's part once: the window says so, gives the cancel
+    // button back, lets the main window be used and asks no more; a late
+    // answer changes nothing. Only the next countdown asks again.
+    void aFailedPowerOffSaysSoOnceAndLetsGo_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("logged");
+        const QString refusal = QStringLiteral("PC off: refused");
+        const QString silence = QStringLiteral("PC off: no answer");
+        QTest::newRow("refused, Italian")
+            << Language::Italian << true
+            << QStringLiteral("Spegnimento non riuscito: il sistema non lo consente") << refusal;
+        QTest::newRow("refused, English") << Language::English << true
+                                          << QStringLiteral("Shutdown failed: the system does "
+                                                            "not allow it")
+                                          << refusal;
+        QTest::newRow("refused, Spanish")
+            << Language::Spanish << true
+            << QStringLiteral("Apagado fallido: el sistema no lo permite") << refusal;
+        QTest::newRow("unanswered, Italian")
+            << Language::Italian << false
+            << QStringLiteral("Spegnimento non riuscito: il sistema non risponde") << silence;
+        QTest::newRow("unanswered, English")
+            << Language::English << false
+            << QStringLiteral("Shutdown failed: the system does not answer") << silence;
+        QTest::newRow("unanswered, Spanish")
+            << Language::Spanish << false
+            << QStringLiteral("Apagado fallido: el sistema no responde") << silence;
+    }
+    void aFailedPowerOffSaysSoOnceAndLetsGo() {
+        QFETCH(int, language);
+        QFETCH(bool, refused);
+        QFETCH(QString, said);
+        QFETCH(QString, logged);
+        lingua_.setActiveLanguage(language);
+        mainWindow_->show();
+        openAsTheEvaluationDoes();
+        QCOMPARE(QApplication::activeModalWidget(), &form());
+
         tick(11);
-        for (int second = 0; second < 2; ++second) {
+        QCOMPARE(secondsText(), PowerOffText);
+        if (refused) {
             power_.answer(false);
+        } else {
+            tick(9);
+            QVERIFY(!cancel()->isEnabled());
+            QCOMPARE(secondsText(), PowerOffText);
             tick(1);
         }
-        power_.answer(false);
-        QCOMPARE(power_.calls, 3);
-        QCOMPARE(secondsText(), PowerOffText);
+        QCOMPARE(secondsText(), said);
         QVERIFY(cancel()->isEnabled());
+        QVERIFY(!timer()->isActive());
+        QVERIFY(form().isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        power_.answer(true);
+        QCOMPARE(secondsText(), said);
+        QVERIFY(cancel()->isEnabled());
+        QCOMPARE(power_.calls, 1);
+        QCOMPARE(Logged(), (QStringList{QStringLiteral("Turn off pc show"),
+                                        QStringLiteral("PC off"), logged}));
 
         QTest::mouseClick(cancel(), Qt::LeftButton);
         QVERIFY(!form().isVisible());
-        QVERIFY(!timer()->isActive());
         QCOMPARE(Logged().last(), QStringLiteral("Turn off pc cancel"));
-
-        showForm();
+        openAsTheEvaluationDoes();
+        QCOMPARE(QApplication::activeModalWidget(), &form());
         QVERIFY(cancel()->isEnabled());
-        QCOMPARE(secondsText(), QStringLiteral("10 secondi allo spegnimento"));
+        QVERIFY(secondsText().startsWith(QStringLiteral("10 ")));
+        tick(11);
+        QCOMPARE(power_.calls, 2);
+        QCOMPARE(secondsText(), PowerOffText);
     }
 
     void placedOverTheMainWindowWhereItIsNow() {
