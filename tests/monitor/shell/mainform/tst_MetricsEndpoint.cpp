@@ -3,8 +3,8 @@
 // monitor reads.
 
 #include "LocalHttpServer.h"
+#include "LocalPrometheus.h"
 #include "LocalSmtpServer.h"
-#include "LoopbackPorts.h"
 #include "MonitorFixture.h"
 #include "WindowPart.h"
 #include "monitor/alarms/AlarmLink.h"
@@ -16,16 +16,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -77,14 +73,6 @@ LocalHttpServer::Response CloudAndGateway(const LocalHttpServer::Request& reques
         answer.body = R"({"error":"broken"})";
     }
     return answer;
-}
-
-// The value of the first series a Prometheus query returns; empty when none.
-QString FirstValue(const QByteArray& answer) {
-    const QJsonArray result =
-        QJsonDocument::fromJson(answer)[QLatin1String("data")][QLatin1String("result")].toArray();
-    return result.isEmpty() ? QString()
-                            : result.at(0)[QLatin1String("value")].toArray().at(1).toString();
 }
 
 } // namespace
@@ -268,8 +256,7 @@ private Q_SLOTS:
     }
 
     void aPrometheusServerScrapesTheRoom() {
-        const QString prometheus = QStandardPaths::findExecutable(QStringLiteral("prometheus"));
-        if (prometheus.isEmpty())
+        if (LocalPrometheus::executable().isEmpty())
             QSKIP("prometheus is not installed (Debian package prometheus)");
         storeSetting(QStringLiteral("metrics_listen"), QStringLiteral("127.0.0.1:0"));
         MonitorFixture monitor;
@@ -277,36 +264,13 @@ private Q_SLOTS:
         feed(monitor, Report25);
         feed(monitor, Report25);
 
-        QTemporaryDir scratch;
-        QFile config(scratch.filePath(QStringLiteral("prometheus.yml")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(QStringLiteral("global:\n  scrape_interval: 1s\n"
-                                    "scrape_configs:\n  - job_name: room\n"
-                                    "    static_configs:\n      - targets: ['127.0.0.1:%1']\n")
-                         .arg(PartOf<MonitorMetrics>(monitor.form()).port())
-                         .toUtf8());
-        config.close();
-        const quint16 apiPort = FreeLoopbackPort();
-        QProcess server;
-        server.setProcessChannelMode(QProcess::MergedChannels);
-        server.start(
-            prometheus,
-            {QStringLiteral("--config.file=") + config.fileName(),
-             QStringLiteral("--storage.tsdb.path=") + scratch.filePath(QStringLiteral("data")),
-             QStringLiteral("--web.listen-address=127.0.0.1:%1").arg(apiPort)});
-        QVERIFY(server.waitForStarted());
-
-        const auto query = [&](const QString& expression) {
-            QUrl url(QStringLiteral("http://127.0.0.1:%1/api/v1/query").arg(apiPort));
-            url.setQuery(QStringLiteral("query=") + QUrl::toPercentEncoding(expression));
-            return FirstValue(Get(network_, url));
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(query(QStringLiteral("ventaro_temperature_celsius")),
+        LocalPrometheus prometheus;
+        QVERIFY(prometheus.start(PartOf<MonitorMetrics>(monitor.form()).port()));
+        QTRY_COMPARE_WITH_TIMEOUT(prometheus.query(QStringLiteral("ventaro_temperature_celsius")),
                                   QStringLiteral("25"), 60000);
-        QCOMPARE(query(QStringLiteral("ventaro_readings_total")), QStringLiteral("2"));
-        QCOMPARE(query(QStringLiteral("up{job=\"room\"}")), QStringLiteral("1"));
-        server.terminate();
-        QVERIFY2(server.waitForFinished(30000), server.readAll().constData());
+        QCOMPARE(prometheus.query(QStringLiteral("ventaro_readings_total")), QStringLiteral("2"));
+        QCOMPARE(prometheus.query(QStringLiteral("up{job=\"room\"}")), QStringLiteral("1"));
+        QVERIFY2(prometheus.stop(), prometheus.output().constData());
     }
 };
 
