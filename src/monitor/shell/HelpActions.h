@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,8 +17,6 @@ public:
     HelpActions(Shell& shell, Prompts& prompts, const MainStrings& strings,
                 std::function<int()> activeLanguage, QObject* parent = nullptr);
 
-    static QString manualFileName(int language);
-
     void Guida1Click();
     void Guidainlinea1Click();
     void Contatti1Click();
@@ -25,6 +24,7 @@ public:
 
 private:
     void inform(const QString& text);
+    void reportMissingManual(const QStringList& places);
 
     Shell& shell_;
     Prompts& prompts_;

@@ -63,6 +63,41 @@ QString storedForm(SettingsStore::Key& key, const StoredValue& row) {
     return text.value_or(QString());
 }
 
+// Manuals laid in the program's folder and in the working folder for one
+// case, and taken away after it; a broken run's leftovers go first.
+class PlacedManuals {
+public:
+    PlacedManuals(const QStringList& inProgram, const QStringList& inCurrent) {
+        clear();
+        place(programFolder(), inProgram);
+        place(QDir::currentPath(), inCurrent);
+    }
+    ~PlacedManuals() { clear(); }
+
+    static QString programFolder() { return QCoreApplication::applicationDirPath(); }
+    // "program/<name>" or "current/<name>" as a full path.
+    static QString path(const QString& where) {
+        const QString folder =
+            where.startsWith(QStringLiteral("program/")) ? programFolder() : QDir::currentPath();
+        return QDir(folder).filePath(where.section(u'/', 1));
+    }
+
+private:
+    static void place(const QString& folder, const QStringList& names) {
+        for (const QString& name : names) {
+            QFile file(QDir(folder).filePath(name));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("%PDF-1.4\n");
+        }
+    }
+    static void clear() {
+        for (const QString& folder : {programFolder(), QDir::currentPath()}) {
+            QFile::remove(QDir(folder).filePath(QStringLiteral("manuale.pdf")));
+            QFile::remove(QDir(folder).filePath(QStringLiteral("manual_es.pdf")));
+        }
+    }
+};
+
 // A window of its own, as each notification-area icon is: no parent, so no
 // dialog of the main window may hold up its clicks.
 class ClickCounter : public QWidget {
@@ -526,20 +561,47 @@ private Q_SLOTS:
         QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"Saving setting...", "Setting saved"}));
     }
 
-    void theManualNeedsAPdfReader_data() {
+    // The manual beside the program comes first, then the one in the working
+    // folder; in Spanish its own manual first in both, then the shipped one.
+    void theManualIsLookedForBesideTheProgramFirst_data() {
         QTest::addColumn<bool>("reader");
         QTest::addColumn<int>("languageIndex");
-        QTest::addColumn<QString>("opened");
-        QTest::newRow("no reader") << false << 1 << QString();
-        QTest::newRow("italian") << true << 1 << QStringLiteral("manuale.pdf");
-        QTest::newRow("english") << true << 0 << QStringLiteral("manuale.pdf");
-        QTest::newRow("spanish") << true << 2 << QStringLiteral("manual_es.pdf");
+        QTest::addColumn<QStringList>("inProgram");
+        QTest::addColumn<QStringList>("inCurrent");
+        QTest::addColumn<QString>("opened"); // "program/<name>" or "current/<name>"
+        QTest::addColumn<QString>("told");   // %1: the program's folder
+        const QString it = QStringLiteral("manuale.pdf");
+        const QString es = QStringLiteral("manual_es.pdf");
+        QTest::newRow("no reader")
+            << false << 1 << QStringList{it} << QStringList{} << QString()
+            << QStringLiteral("Per aprire il manuale è necessario installare un lettore di PDF");
+        QTest::newRow("program folder first")
+            << true << 1 << QStringList{it} << QStringList{it} << "program/" + it << QString();
+        QTest::newRow("working folder next")
+            << true << 1 << QStringList{} << QStringList{it} << "current/" + it << QString();
+        QTest::newRow("english takes no spanish")
+            << true << 0 << QStringList{es} << QStringList{it} << "current/" + it << QString();
+        QTest::newRow("spanish, its own")
+            << true << 2 << QStringList{it, es} << QStringList{} << "program/" + es << QString();
+        QTest::newRow("spanish, its own anywhere first")
+            << true << 2 << QStringList{it} << QStringList{es} << "current/" + es << QString();
+        QTest::newRow("spanish falls back on the shipped one")
+            << true << 2 << QStringList{it} << QStringList{} << "program/" + it << QString();
+        QTest::newRow("none") << true << 1 << QStringList{} << QStringList{} << QString()
+                              << QStringLiteral("Il file %1/manuale.pdf non esiste ancora");
+        QTest::newRow("none in spanish")
+            << true << 2 << QStringList{} << QStringList{} << QString()
+            << QStringLiteral("El archivo %1/manual_es.pdf todavia no existe");
     }
 
-    void theManualNeedsAPdfReader() {
+    void theManualIsLookedForBesideTheProgramFirst() {
         QFETCH(bool, reader);
         QFETCH(int, languageIndex);
+        QFETCH(QStringList, inProgram);
+        QFETCH(QStringList, inCurrent);
         QFETCH(QString, opened);
+        QFETCH(QString, told);
+        const PlacedManuals manuals(inProgram, inCurrent);
         MonitorFixture monitor;
         monitor.start();
         if (reader)
@@ -547,16 +609,19 @@ private Q_SLOTS:
         monitor.w().cmdLingua->setCurrentIndex(languageIndex);
         LogTail log;
         monitor.w().AdvGlowManuale->click();
-        if (opened.isEmpty()) {
-            QVERIFY(monitor.shell.opened.isEmpty());
-            QCOMPARE(
-                monitor.prompts.texts(),
-                QStringList{"Per aprire il manuale è necessario installare un lettore di PDF"});
-            QVERIFY(log.messages().isEmpty());
-        } else {
-            QCOMPARE(monitor.shell.opened, QStringList{QDir::current().absoluteFilePath(opened)});
-            QCOMPARE(log.messages(), QStringList{QStringLiteral("open ") + opened});
+        if (!opened.isEmpty()) {
+            const QString path = PlacedManuals::path(opened);
+            QCOMPARE(monitor.shell.opened, QStringList{path});
+            QCOMPARE(log.messages(), QStringList{QStringLiteral("open ") + path});
+            QVERIFY(monitor.prompts.texts().isEmpty());
+            return;
         }
+        QVERIFY(monitor.shell.opened.isEmpty());
+        QCOMPARE(monitor.prompts.texts(),
+                 QStringList{told.replace(QStringLiteral("%1"), PlacedManuals::programFolder())});
+        QCOMPARE(log.messages().size(), reader ? 1 : 0);
+        if (reader)
+            QVERIFY(log.messages().constFirst().startsWith(QStringLiteral("manual missing: ")));
     }
 
     // Only a start with "Aggiornamenti automatici" checked arms the check.
