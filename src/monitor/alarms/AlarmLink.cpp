@@ -178,6 +178,11 @@ bool AlarmLink::sendEmailWith(const QString& subject, const QString& text) {
     return emails_->AvviaInvioEmail(EmailDispatch::MailText{subject, text});
 }
 
+bool AlarmLink::sendEmailHeaded(const QString& headline) {
+    return emails_->AvviaInvioEmail(
+        EmailDispatch::MailText{headline, headline, EmailDispatch::MailText::DialogTextFollows});
+}
+
 bool AlarmLink::emailOnItsWay() const {
     return emails_->EmailInCorso();
 }

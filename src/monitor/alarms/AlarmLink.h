@@ -64,6 +64,7 @@ private:
     AlarmSettingsNow settingsInForce() const override;
     bool sendEmail() override;
     bool sendEmailWith(const QString& subject, const QString& text) override;
+    bool sendEmailHeaded(const QString& headline) override;
     bool emailOnItsWay() const override;
     bool pushWanted() const override;
     bool countdownOpen() const override;

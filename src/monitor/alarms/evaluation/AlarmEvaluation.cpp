@@ -120,7 +120,7 @@ void AlarmEvaluation::startProgram(const AlarmSettingsNow& settings) {
 void AlarmEvaluation::sendReturnEmail(const AlarmSettingsNow& settings, bool changed) {
     if (!changed || fuoriLimiteTemp_ || fuoriLimiteUmi_ || !settings.ChkEmailOK)
         return;
-    const bool started = requests_.sendEmail();
+    const bool started = requests_.sendEmailHeaded(strings_.strsValoriRange);
     azioniEseguite_ = true;
     // The note only tells of an e-mail that really went on its way.
     const QString note = started ? NoteBreak + strings_.strsEmailInviata : QString();

@@ -55,6 +55,9 @@ public:
     virtual bool sendEmail() = 0;
     // The same with a subject and text of its own instead of the dialog's.
     virtual bool sendEmailWith(const QString& subject, const QString& text) = 0;
+    // The e-mail of the current reading under a headline of its own: its
+    // subject and first line, the dialog's text with the values following.
+    virtual bool sendEmailHeaded(const QString& headline) = 0;
     virtual bool emailOnItsWay() const = 0;
     // Push notifications are switched on and the sensor associated.
     virtual bool pushWanted() const = 0;

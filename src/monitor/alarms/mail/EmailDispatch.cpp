@@ -55,10 +55,8 @@ bool EmailDispatch::startSend(Request request) {
                 QStringLiteral("the e-mail settings cannot be used any more")));
         return false;
     }
-    if (request.text) {
-        job->subject = request.text->subject;
-        job->body = request.text->body;
-    }
+    if (request.text)
+        applyText(*request.text, *job);
     logStart(*job, request);
     if (view_.clear)
         view_.clear();
@@ -72,6 +70,13 @@ bool EmailDispatch::startSend(Request request) {
     connect(worker, &InviaEmailThread::finished, this, &EmailDispatch::sendFinished);
     worker->start();
     return true;
+}
+
+void EmailDispatch::applyText(const MailText& text, MailJob& job) {
+    job.subject = text.subject;
+    job.body = text.use == MailText::DialogTextFollows
+                   ? text.body + QStringLiteral("\n\n") + job.body
+                   : text.body;
 }
 
 void EmailDispatch::logStart(const MailJob& job, const Request& request) const {

@@ -37,10 +37,13 @@ public:
                   const Lettura& lettura, const AlarmStrings& strings, const Clock& clock,
                   Outbox outbox, QObject* parent = nullptr);
 
-    // An e-mail of the program's own, in place of the dialog's subject and text.
+    // An e-mail of the program's own, in place of the dialog's subject and
+    // text, or in place of its subject and ahead of its text.
     struct MailText {
+        enum Body { ReplacesDialogText, DialogTextFollows };
         QString subject;
         QString body;
+        Body use = ReplacesDialogText;
     };
 
     // False when the e-mail could not be prepared; a request that has to
@@ -64,6 +67,7 @@ private:
     };
 
     bool startSend(Request request);
+    static void applyText(const MailText& text, MailJob& job);
     void logStart(const MailJob& job, const Request& request) const;
     void sendFinished(const MailOutcome& outcome);
     void startNext();

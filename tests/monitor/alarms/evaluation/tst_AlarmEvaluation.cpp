@@ -108,6 +108,10 @@ struct Rig final : AlarmRequests {
         actions << QStringLiteral("email: ") + subject + QStringLiteral(" | ") + text;
         return emailPrepared;
     }
+    bool sendEmailHeaded(const QString& headline) override {
+        actions << QStringLiteral("email headed: ") + headline;
+        return emailPrepared;
+    }
     bool emailOnItsWay() const override { return emailBusy; }
     bool pushWanted() const override { return pushOn; }
     bool countdownOpen() const override { return countdownShown; }
@@ -296,7 +300,8 @@ void tst_AlarmEvaluation::returnWithinLimits() {
     rig.read(36.2);
     QVERIFY(rig.takeActions().isEmpty());
     rig.read(30);
-    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("email")});
+    QCOMPARE(rig.takeActions(),
+             QStringList{QStringLiteral("email headed: ") + rig.strings.strsValoriRange});
     QVERIFY(rig.evaluation->AzioniEseguite());
     QCOMPARE(rig.balloons.last().title, QString());
     QCOMPARE(rig.lastMessage(), rig.strings.strsValoriRange + Note + rig.strings.strsEmailInviata);
