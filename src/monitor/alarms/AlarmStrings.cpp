@@ -16,6 +16,10 @@ void AlarmStrings::UpdateStrings(const TextLookup& lookup) {
     VENTARO_LOOKUP(strsTempSuperata);
     VENTARO_LOOKUP(strsTempUmi);
     VENTARO_LOOKUP(strsTempUmiSuperata);
+    VENTARO_LOOKUP(strsTempSopraLimite);
+    VENTARO_LOOKUP(strsTempSottoLimite);
+    VENTARO_LOOKUP(strsUmiSopraLimite);
+    VENTARO_LOOKUP(strsUmiSottoLimite);
     VENTARO_LOOKUP(strsUmi);
     VENTARO_LOOKUP(strsUmiSuperata);
     VENTARO_LOOKUP(strsValoriRange);

@@ -22,6 +22,11 @@ struct AlarmStrings {
     QString strsTempSuperata;
     QString strsTempUmi;
     QString strsTempUmiSuperata;
+    // Which limit is exceeded, "%1" standing for since when.
+    QString strsTempSopraLimite;
+    QString strsTempSottoLimite;
+    QString strsUmiSopraLimite;
+    QString strsUmiSottoLimite;
     QString strsUmi;
     QString strsUmiSuperata;
     QString strsValoriRange;

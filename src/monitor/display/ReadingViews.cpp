@@ -4,6 +4,7 @@
 #include "DisplayWidgets.h"
 #include "HistoryChart.h"
 #include "TrayPresence.h"
+#include "WarningColor.h"
 #include "monitor/sensor/SensorLink.h"
 
 namespace {
@@ -16,6 +17,14 @@ struct GaugeScale {
 
 constexpr GaugeScale CelsiusScale{0, 60, 2.5, 10, 0};
 constexpr GaugeScale FahrenheitScale{30, 140, 5, 20, 30};
+
+// The label's text in the warning colour, or as its parent's.
+void ShowWarning(QLabel* label, bool warning) {
+    QPalette palette = label->parentWidget()->palette();
+    if (warning)
+        palette.setColor(QPalette::WindowText, WarningColor());
+    label->setPalette(palette);
+}
 
 } // namespace
 
@@ -95,6 +104,13 @@ void ReadingViews::showOnLabels(const SensorReading& reading) {
     w_.LblRH->setText(r.UmiditaTesto + QStringLiteral(" %"));
     w_.LblDP->setText(r.PuntoRugiadaTesto + unit);
     w_.LbLTP->setText(r.TempPercepitaTesto + unit);
+}
+
+void ReadingViews::showAlarmState(bool temperature, bool humidity) {
+    ShowWarning(w_.LblTemp, temperature);
+    ShowWarning(w_.LblRH, humidity);
+    w_.TextTrayTemp->setWarning(temperature);
+    w_.TextTrayRH->setWarning(humidity);
 }
 
 // The chart's title follows its series toggles, whatever the model.

@@ -28,6 +28,9 @@ public:
     // In this order: memo and chart, gauges, icons, labels.
     void show(const SensorReading& reading);
     void showModel(ShownModel model);
+    // The value labels and icons of a quantity beyond its alarm limit show
+    // it in the warning colour, until it is back.
+    void showAlarmState(bool temperature, bool humidity);
     // The icons' hints of the last reading shown, in the active language.
     void showHintsAgain();
 

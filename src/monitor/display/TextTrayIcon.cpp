@@ -1,5 +1,7 @@
 #include "TextTrayIcon.h"
 
+#include "WarningColor.h"
+
 #include "platform/Notifications.h"
 
 #include <QFontMetrics>
@@ -65,6 +67,17 @@ void TextTrayIcon::setColor(const QColor& color) {
     redraw();
 }
 
+void TextTrayIcon::setWarning(bool warning) {
+    if (warning == warning_)
+        return;
+    warning_ = warning;
+    redraw();
+}
+
+QColor TextTrayIcon::ink() const {
+    return warning_ ? WarningColor() : textColorOn(color_);
+}
+
 void TextTrayIcon::setMenu(QMenu* menu) {
     icon_->setContextMenu(menu);
 }
@@ -102,7 +115,8 @@ void TextTrayIcon::setFallbackNotifications(Notifications* notifications) {
     fallback_ = notifications;
 }
 
-QPixmap TextTrayIcon::renderText(const QString& text, const QColor& color, int size) {
+QPixmap TextTrayIcon::renderText(const QString& text, const QColor& color, const QColor& ink,
+                                 int size) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -112,12 +126,12 @@ QPixmap TextTrayIcon::renderText(const QString& text, const QColor& color, int s
     painter.setBrush(color);
     const QRectF square(0, 0, size, size);
     painter.drawRoundedRect(square, size / 6.0, size / 6.0);
-    painter.setPen(textColorOn(color));
+    painter.setPen(ink);
     painter.setFont(fittingFont(text, size));
     painter.drawText(square, Qt::AlignCenter, text);
     return pixmap;
 }
 
 void TextTrayIcon::redraw() {
-    icon_->setIcon(QIcon(renderText(text_, color_, IconSize)));
+    icon_->setIcon(QIcon(renderText(text_, color_, ink(), IconSize)));
 }

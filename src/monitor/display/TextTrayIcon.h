@@ -29,6 +29,9 @@ public:
     // reads better on it.
     QColor color() const { return color_; }
     void setColor(const QColor& color);
+    // A value beyond its alarm limit: the text in the warning colour.
+    bool isWarning() const { return warning_; }
+    void setWarning(bool warning);
     void setMenu(QMenu* menu);
 
     // The icon is wanted; it shows only where a notification area exists.
@@ -47,9 +50,13 @@ public:
     static constexpr int BalloonTitleLength = 63;
     static constexpr int BalloonMessageLength = 255;
 
-    // The icon's picture: text in bold, as large as fits, on a square of
-    // the given colour with transparent corners.
-    static QPixmap renderText(const QString& text, const QColor& color, int size);
+    // The icon's picture: text in bold, as large as fits, in `ink` on a
+    // square of the given colour with transparent corners.
+    static QPixmap renderText(const QString& text, const QColor& color, const QColor& ink,
+                              int size);
+    // The ink of the text: black or white, whichever reads better on the
+    // colour, or the warning colour.
+    QColor ink() const;
 
 Q_SIGNALS:
     void clicked();
@@ -63,4 +70,5 @@ private:
     QString hint_;
     QColor color_ = Qt::black;
     bool wanted_ = false;
+    bool warning_ = false;
 };

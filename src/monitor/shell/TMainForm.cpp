@@ -1,5 +1,6 @@
 #include "TMainForm.h"
 
+#include "AlarmStateShown.h"
 #include "BuildSettings.h"
 #include "CloudPush.h"
 #include "HelpActions.h"
@@ -120,7 +121,10 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
     , silence_(new SensorSilence(link_, *platform.clock, *w_.TrackBarRitardo, this))
     , alarms_(new AlarmLink(w_, link_.state(), strings_.alarms, store_, platform_, lingua_, push_,
                             this, this))
-    , waiting_(new WaitingMessages(*w_.AdvOfficeStatusBar1, *metrics_, strings_, this))
+    , notes_(*w_.AdvOfficeStatusBar1)
+    , waiting_(new WaitingMessages(notes_, *metrics_, strings_, this))
+    , alarmState_(new AlarmStateShown(alarms_->evaluation(), link_, *views_, notes_,
+                                      strings_.alarms, *platform.clock, this))
     , exitDialog_(new TEsciForm(store_, *platform.prompts, lingua_, this,
                                 [this] { return tray_->anySwitchOn(); }))
     , aboutBox_(new TAboutForm(*platform.shell, *platform.prompts, lingua_, this))
@@ -409,6 +413,7 @@ void TMainForm::ExitBtnClick() {
 void TMainForm::UpdateStrings() {
     strings_.UpdateStrings([this](const QString& id) { return siLang1->message(id); });
     waiting_->showCount();
+    alarmState_->showText();
     const auto dialog = [this](const QString& id) {
         return siLang1->text(TableSection::Dialogs, id);
     };

@@ -2,6 +2,7 @@
 
 #include "CloudPush.h"
 #include "MainStrings.h"
+#include "StatusNotes.h"
 #include "mainwindow/MainWidgets.h"
 #include "monitor/sensor/SensorLink.h"
 #include "monitor/sensor/hid/HidDevice.h"
@@ -15,6 +16,7 @@
 
 class Acquisition;
 class AlarmLink;
+class AlarmStateShown;
 class CloudLink;
 class DeviceDiscovery;
 class GestioneLingua;
@@ -133,7 +135,9 @@ private:
     DeviceDiscovery* discovery_;
     SensorSilence* silence_;
     AlarmLink* alarms_;
+    StatusNotes notes_;
     WaitingMessages* waiting_;
+    AlarmStateShown* alarmState_;
     TEsciForm* exitDialog_;
     TAboutForm* aboutBox_;
     TUpdateForm* updateWizard_;

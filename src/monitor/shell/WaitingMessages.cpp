@@ -1,18 +1,18 @@
 #include "WaitingMessages.h"
 
 #include "MainStrings.h"
+#include "StatusNotes.h"
 #include "common/delivery/PendingDelivery.h"
 #include "common/settings/MonitorValues.h"
 #include "common/settings/SettingsStore.h"
-#include "common/widgets/OfficeStatusBar.h"
 #include "monitor/metrics/MonitorMetrics.h"
 
 #include <algorithm>
 
-WaitingMessages::WaitingMessages(OfficeStatusBar& bar, MonitorMetrics& metrics,
+WaitingMessages::WaitingMessages(StatusNotes& notes, MonitorMetrics& metrics,
                                  const MainStrings& strings, QObject* parent)
     : QObject(parent)
-    , bar_(bar)
+    , notes_(notes)
     , metrics_(metrics)
     , strings_(strings) {}
 
@@ -48,5 +48,5 @@ void WaitingMessages::showCount() {
         text = strings_.strsMessaggioInAttesa;
     else if (waiting > 1)
         text = strings_.strsMessaggiInAttesa.arg(waiting);
-    bar_.setPanelText(OfficeStatusBar::TextPanel, text);
+    notes_.setWaiting(text);
 }

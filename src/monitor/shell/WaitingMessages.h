@@ -6,9 +6,9 @@
 #include <QObject>
 
 class MonitorMetrics;
-class OfficeStatusBar;
 class PendingDelivery;
 class SettingsStore;
+class StatusNotes;
 struct MainStrings;
 
 // The messages of every kind that wait for a retry, as the main window's
@@ -17,7 +17,7 @@ class WaitingMessages : public QObject {
     Q_OBJECT
 
 public:
-    WaitingMessages(OfficeStatusBar& bar, MonitorMetrics& metrics, const MainStrings& strings,
+    WaitingMessages(StatusNotes& notes, MonitorMetrics& metrics, const MainStrings& strings,
                     QObject* parent = nullptr);
 
     void watch(PendingDelivery& pending, MetricsSnapshot::Delivery kind);
@@ -29,7 +29,7 @@ public:
     void showCount();
 
 private:
-    OfficeStatusBar& bar_;
+    StatusNotes& notes_;
     MonitorMetrics& metrics_;
     const MainStrings& strings_;
     QList<PendingDelivery*> watched_;

@@ -10,18 +10,23 @@
 #include "common/widgets/OfficeStatusBar.h"
 #include "common/widgets/WidgetPrompts.h"
 #include "monitor/alarms/AlarmLink.h"
+#include "monitor/alarms/dialog/AlarmTextRules.h"
 #include "monitor/alarms/dialog/TAllarmeForm.h"
 #include "monitor/alarms/evaluation/AlarmEvaluation.h"
 #include "monitor/alarms/evaluation/LongTimer.h"
 #include "monitor/alarms/mail/EmailDispatch.h"
 #include "monitor/alarms/shutdown/TTurnOffForm.h"
 #include "monitor/alarms/sms/SmsDispatch.h"
+#include "monitor/display/TextTrayIcon.h"
+#include "monitor/display/WarningColor.h"
 #include "monitor/sensor/SensorLinkState.h"
 #include "monitor/sensor/simulator/ScenarioParser.h"
 #include "monitor/sensor/simulator/SimulatedHidBackend.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -175,6 +180,61 @@ private slots:
         hid_.reset();
     }
 
+    // While a limit is exceeded the window shows it: the value and the
+    // icon's number in the warning colour, the status bar which limit and
+    // since when, in the language on screen. Back inside, all of it goes and
+    // the return e-mail says that the values are back.
+    void theAlarmStateShowsUntilTheReturnSaysItIsOver_data() {
+        QTest::addColumn<int>("selectorIndex");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("Italian") << 1 << "Temperatura oltre il limite massimo dal %1"
+                                 << "I valori sono rientrati nel range desiderato";
+        QTest::newRow("English") << 0 << "Temperature above the upper limit since %1"
+                                 << "The values returned in the desired range";
+        QTest::newRow("Spanish") << 2 << "Temperatura por encima del límite máximo desde %1"
+                                 << "Los valores se encuentran de nuevo dentro del rango deseado";
+    }
+    void theAlarmStateShowsUntilTheReturnSaysItIsOver() {
+        QFETCH(int, selectorIndex);
+        QFETCH(QString, state);
+        QFETCH(QString, back);
+        storeAlarmSettings();
+        startMonitor();
+        QVERIFY(readInsideTheLimits());
+        const MainWidgets& w = monitor_->w();
+        const auto warned = [&w] {
+            return QList<bool>{w.LblTemp->palette().color(QPalette::WindowText) == WarningColor(),
+                               w.TextTrayTemp->isWarning(),
+                               w.LblRH->palette().color(QPalette::WindowText) == WarningColor(),
+                               w.TextTrayRH->isWarning()};
+        };
+        const auto panel = [&w] {
+            return w.AdvOfficeStatusBar1->panelText(OfficeStatusBar::TextPanel);
+        };
+        QCOMPARE(warned(), (QList<bool>{false, false, false, false}));
+
+        read(36.2);
+        const QString since = AlarmDateText(monitor_->clock.now());
+        read(37);
+        w.cmdLingua->setCurrentIndex(selectorIndex);
+        QCOMPARE(warned(), (QList<bool>{true, true, false, false}));
+        QCOMPARE(panel(), state.arg(since));
+        QTRY_VERIFY_WITH_TIMEOUT(!emails().EmailInCorso(), 30000);
+
+        read(30);
+        QCOMPARE(warned(), (QList<bool>{false, false, false, false}));
+        QCOMPARE(panel(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(received(), 2, 30000);
+        const ReceivedMail& returned = received_.last();
+        QCOMPARE(returned.subject, back);
+        QVERIFY2(returned.body.startsWith(back + QStringLiteral("\n\n")),
+                 qPrintable(returned.body));
+        QVERIFY(returned.body.contains(QStringLiteral("Temperatura rilevata:    30 °C")));
+        monitor_.reset();
+        hid_.reset();
+    }
+
     // The mail server is away when the alarm comes and back later: the alarm
     // e-mail waits, the status bar says so, and it arrives once, as it was
     // composed at the alarm.
@@ -186,16 +246,18 @@ private slots:
         emails().pending().setPauses([](int) { return std::chrono::milliseconds(50); });
         QVERIFY(readInsideTheLimits());
         read(36.2);
+        const QString alarm = QStringLiteral("Temperatura oltre il limite massimo dal ") +
+                              AlarmDateText(monitor_->clock.now());
         QTRY_VERIFY_WITH_TIMEOUT(emails().pending().waiting(), 30000);
         const OfficeStatusBar* bar = monitor_->w().AdvOfficeStatusBar1;
         QCOMPARE(bar->panelText(OfficeStatusBar::TextPanel),
-                 QStringLiteral("1 messaggio in attesa"));
+                 alarm + QStringLiteral(" · 1 messaggio in attesa"));
         read(37);
         QVERIFY(gate.open());
         QTRY_VERIFY_WITH_TIMEOUT(!emails().pending().waiting(), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(received(), 1, 30000);
         QVERIFY(received_.first().body.contains(QStringLiteral("36.2")));
-        QCOMPARE(bar->panelText(OfficeStatusBar::TextPanel), QString());
+        QCOMPARE(bar->panelText(OfficeStatusBar::TextPanel), alarm);
         QVERIFY(!QFile::exists(Outbox::inDataFolder().fileOf(QStringLiteral("email"))));
         monitor_.reset();
         hid_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlarmBalloon.h"
+#include "ExceededLimits.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -32,14 +33,6 @@ struct AlarmSettingsNow {
     bool ChkShutDown = false;
     // A sensor that falls silent during an acquisition is an alarm.
     bool ChkSensoreSilenzioso = false;
-};
-
-// Which limit the last reading is beyond.
-struct LimitStates {
-    bool temperatureHigh = false;
-    bool temperatureLow = false;
-    bool humidityHigh = false;
-    bool humidityLow = false;
 };
 
 // What the evaluation needs answered before it acts, given at its

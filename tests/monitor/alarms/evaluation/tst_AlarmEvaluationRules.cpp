@@ -1,4 +1,6 @@
+#include "monitor/alarms/AlarmStrings.h"
 #include "monitor/alarms/evaluation/AlarmBalloon.h"
+#include "monitor/alarms/evaluation/ExceededLimits.h"
 #include "monitor/alarms/evaluation/LongTimer.h"
 #include "monitor/alarms/evaluation/RegularEmailSchedule.h"
 
@@ -22,6 +24,22 @@ const AlarmBalloonValues Reading{
     QStringLiteral("36.2"), QStringLiteral("85.0"), QStringLiteral("°C"), QStringLiteral("10"),
     QStringLiteral("35"),   QStringLiteral("0"),    QStringLiteral("80")};
 
+// One reading's limits as letters: T/t temperature above/below, U/u the
+// humidity's.
+LimitStates StatesOf(const QString& letters) {
+    return {letters.contains(u'T'), letters.contains(u't'), letters.contains(u'U'),
+            letters.contains(u'u')};
+}
+
+AlarmStrings LimitTexts() {
+    AlarmStrings strings;
+    strings.strsTempSopraLimite = QStringLiteral("T>%1");
+    strings.strsTempSottoLimite = QStringLiteral("T<%1");
+    strings.strsUmiSopraLimite = QStringLiteral("U>%1");
+    strings.strsUmiSottoLimite = QStringLiteral("U<%1");
+    return strings;
+}
+
 } // namespace
 
 class tst_AlarmEvaluationRules : public QObject {
@@ -35,6 +53,8 @@ private slots:
     void regularEmailNextDay();
     void longPeriodsAreJoinedLegs();
     void periodChanges();
+    void exceededLimitsSinceTheirFirstReading_data();
+    void exceededLimitsSinceTheirFirstReading();
 };
 
 void tst_AlarmEvaluationRules::balloonTexts_data() {
@@ -134,4 +154,47 @@ void tst_AlarmEvaluationRules::periodChanges() {
 }
 
 QTEST_GUILESS_MAIN(tst_AlarmEvaluationRules)
+// Readings one minute apart from 10:00; "!" marks a reading after which the
+// shown state changes.
+void tst_AlarmEvaluationRules::exceededLimitsSinceTheirFirstReading_data() {
+    QTest::addColumn<QStringList>("readings");
+    QTest::addColumn<QString>("changes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("temperature");
+    QTest::addColumn<bool>("humidity");
+    QTest::newRow("inside") << QStringList{"", ""} << ".."
+                            << "" << false << false;
+    QTest::newRow("a lasting alarm keeps its start") << QStringList{"", "T", "T", "T"} << ".!.."
+                                                     << "T>01/02/26 10:01:00" << true << false;
+    QTest::newRow("high then low starts again") << QStringList{"T", "t"} << "!!"
+                                                << "T<01/02/26 10:01:00" << true << false;
+    QTest::newRow("a second limit joins")
+        << QStringList{"T", "TU", "TU"} << "!!."
+        << "T>01/02/26 10:00:00; U>01/02/26 10:01:00" << true << true;
+    QTest::newRow("humidity alone") << QStringList{"u"} << "!"
+                                    << "U<01/02/26 10:00:00" << false << true;
+    QTest::newRow("back inside") << QStringList{"T", "TU", ""} << "!!!"
+                                 << "" << false << false;
+}
+
+void tst_AlarmEvaluationRules::exceededLimitsSinceTheirFirstReading() {
+    QFETCH(QStringList, readings);
+    QFETCH(QString, changes);
+    ExceededLimits limits;
+    QDateTime at(QDate(2026, 2, 1), QTime(10, 0));
+    QString changed;
+    for (const QString& reading : readings) {
+        changed += limits.update(StatesOf(reading), at) ? u'!' : u'.';
+        at = at.addSecs(60);
+    }
+    QCOMPARE(changed, changes);
+    QTEST(limits.text(LimitTexts()), "text");
+    QTEST(limits.temperature(), "temperature");
+    QTEST(limits.humidity(), "humidity");
+    // The readings stop: nothing is exceeded any more.
+    const bool exceeded = limits.temperature() || limits.humidity();
+    QCOMPARE(limits.clear(), exceeded);
+    QVERIFY(limits.text(LimitTexts()).isEmpty());
+}
+
 #include "tst_AlarmEvaluationRules.moc"

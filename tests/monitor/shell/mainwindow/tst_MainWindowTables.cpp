@@ -193,7 +193,11 @@ void MainWindowTablesTest::mainTableHoldsEveryMessage() {
                                   QStringLiteral("strsTempUmiSuperata"),
                                   QStringLiteral("strsLetturaPersa"),
                                   QStringLiteral("strsSensoreSilenzioso"),
-                                  QStringLiteral("strsSensoreDiNuovo")};
+                                  QStringLiteral("strsSensoreDiNuovo"),
+                                  QStringLiteral("strsTempSopraLimite"),
+                                  QStringLiteral("strsTempSottoLimite"),
+                                  QStringLiteral("strsUmiSopraLimite"),
+                                  QStringLiteral("strsUmiSottoLimite")};
     const QJsonObject strings = main_.value(QStringLiteral("strings")).toObject();
     for (const QString& id : messages) {
         QVERIFY2(strings.contains(id), qPrintable(id));
