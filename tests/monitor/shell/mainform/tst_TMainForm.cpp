@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSystemTrayIcon>
@@ -28,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -415,6 +417,37 @@ private Q_SLOTS:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(ended.count(), 0);
         QVERIFY(!monitor.w().MostraFinestra1->isEnabled());
+    }
+
+    // "Esci" from the icons' menu while the exit dialog already asks, after
+    // "Riduci ad icona", leaves that one dialog asking: no second dialog
+    // over it, no exit.
+    void exitFromTheMenuWhileTheDialogAsksLeavesItAsking_data() {
+        QTest::addColumn<bool>("fromTheWindowManager");
+        QTest::newRow("exit button") << false;
+        QTest::newRow("window manager's close") << true;
+    }
+    void exitFromTheMenuWhileTheDialogAsksLeavesItAsking() {
+        QFETCH(bool, fromTheWindowManager);
+        MonitorFixture monitor;
+        monitor.start();
+        TMainForm& form = monitor.form();
+        TEsciForm& dialog = monitor.app.exitDialog();
+        QSignalSpy ended(&form, &TMainForm::ended);
+        form.show();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("[Rr]ecursive")));
+        bool stillAsking = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.findChild<QPushButton*>(QStringLiteral("btnIcon"))->click();
+            form.hide();
+            monitor.w().Esci1->trigger();
+            stillAsking = dialog.isVisible();
+            dialog.reject();
+        });
+        QVERIFY(!(fromTheWindowManager ? form.windowHandle()->close() : form.close()));
+        QVERIFY(stillAsking);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(ended.count(), 0);
     }
 
     void confirmedExitSavesEverything() {
