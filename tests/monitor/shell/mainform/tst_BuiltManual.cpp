@@ -23,6 +23,7 @@ private slots:
     void isTypesetAgainWhenTheTextChanges() {
         const QFileInfo manual(QStringLiteral(VENTARO_BUILT_MANUAL));
         const QFileInfo source(QStringLiteral(VENTARO_MANUAL_SOURCE));
+        QVERIFY2(manual.exists(), qPrintable(manual.filePath()));
         QVERIFY2(manual.lastModified() >= source.lastModified(),
                  "the manual is older than its text");
     }
