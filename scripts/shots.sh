@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures again, into docs/ (or the folder given): the
-# main window with no sensor, acquiring and raising an alarm, under Xvfb with
-# a notification-area host so that the icons and the balloon show; and the
-# chart after a simulated day.
+# main window with no sensor, acquiring, raising an alarm and failing to power
+# off, under Xvfb with a notification-area host so that the icons and the
+# balloon show; and the chart after a simulated day.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=$(realpath "${1:-docs}")

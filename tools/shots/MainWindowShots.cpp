@@ -1,12 +1,13 @@
 // Takes the README's pictures of the main window in the states a user meets
 // first, each as the whole screen, notification area included:
 //   main_window_shots <folder>
-// writes monitor-no-sensor.png, monitor-acquiring.png and monitor-alarm.png
-// there. It needs a real display with a notification-area host (see
+// writes monitor-no-sensor.png, monitor-acquiring.png, monitor-alarm.png and
+// monitor-power-off-refused.png there. It needs a real display with a notification-area host (see
 // scripts/shots.sh); the readings are played on a stepped clock, and
 // everything the monitor writes goes to a scratch folder.
 
 #include "SimulatedRoom.h"
+#include "monitor/alarms/shutdown/TTurnOffForm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -61,14 +63,34 @@ bool noSensor(const QString& path) {
     return saveScreen(path);
 }
 
-// Twenty minutes of readings on the chart; with limits, the last ones cross
-// the highest temperature and the alarm balloon shows.
-bool acquiring(const QString& path, bool withAlarm) {
+enum class Scene { Acquiring, Alarm, PowerOffRefused };
+
+void storeLimits(Scene scene) {
     clearSettings();
-    if (withAlarm) {
-        storeSetting(QStringLiteral("Tmax"), QStringLiteral("25"));
-        storeSetting(QStringLiteral("popup"), 1);
+    if (scene == Scene::Acquiring)
+        return;
+    storeSetting(QStringLiteral("Tmax"), QStringLiteral("25"));
+    storeSetting(QStringLiteral("popup"), 1);
+    if (scene == Scene::PowerOffRefused) {
+        storeSetting(QStringLiteral("Spegni_PC"), 1);
+        storeSetting(QStringLiteral("Tmax_shutdown"), QStringLiteral("26"));
     }
+}
+
+// The countdown runs out and the system refuses the power-off.
+void refusePowerOff(MonitorFixture& monitor) {
+    TTurnOffForm& countdown = monitor.app.turnOffDialog();
+    countdown.findChild<QTimer*>(QStringLiteral("TimerTurnOff"))->stop();
+    for (int tick = 0; tick <= 10; ++tick)
+        countdown.TimerTurnOffTimer();
+    monitor.power.answer(false);
+}
+
+// Twenty minutes of readings on the chart; with limits, the last ones cross
+// the highest temperature, the alarm balloon shows and the window shows the
+// alarm state; with the power-off on, its countdown fails.
+bool acquiring(const QString& path, Scene scene) {
+    storeLimits(scene);
     auto hid = QuietSensor();
     MonitorFixture monitor(hid.get());
     monitor.clock.set(Morning);
@@ -80,7 +102,9 @@ bool acquiring(const QString& path, bool withAlarm) {
         return false;
     }
     monitor.w().Abilitato2->setChecked(true);
-    play(monitor, withAlarm);
+    play(monitor, scene != Scene::Acquiring);
+    if (scene == Scene::PowerOffRefused)
+        refusePowerOff(monitor);
     return saveScreen(path);
 }
 
@@ -99,8 +123,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const bool saved = noSensor(folder.filePath(QStringLiteral("monitor-no-sensor.png"))) &&
-                       acquiring(folder.filePath(QStringLiteral("monitor-acquiring.png")), false) &&
-                       acquiring(folder.filePath(QStringLiteral("monitor-alarm.png")), true);
+    const bool saved =
+        noSensor(folder.filePath(QStringLiteral("monitor-no-sensor.png"))) &&
+        acquiring(folder.filePath(QStringLiteral("monitor-acquiring.png")), Scene::Acquiring) &&
+        acquiring(folder.filePath(QStringLiteral("monitor-alarm.png")), Scene::Alarm) &&
+        acquiring(folder.filePath(QStringLiteral("monitor-power-off-refused.png")),
+                  Scene::PowerOffRefused);
     return saved ? 0 : 1;
 }
