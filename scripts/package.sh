@@ -80,7 +80,8 @@ failures=0
 fail() { echo "install check: $*" >&2; failures=$((failures + 1)); }
 
 installed=$(dpkg -L ventaro)
-for f in /usr/bin/ventaro /usr/lib/ventaro/Ventaro /usr/lib/ventaro/service/Ventaro_Service \
+for f in /usr/bin/ventaro /usr/lib/ventaro/Ventaro /usr/lib/ventaro/manuale.pdf \
+  /usr/lib/ventaro/service/Ventaro_Service \
   "/usr/share/applications/$app_id.desktop" "/usr/share/metainfo/$app_id.metainfo.xml" \
   /usr/share/icons/hicolor/scalable/apps/ventaro.svg /usr/lib/udev/rules.d/70-ventaro-pellago.rules \
   /usr/share/polkit-1/rules.d/example.norvane.ventaro.power-off.rules \
