@@ -21,7 +21,8 @@ QToolButton* newSeriesToggle(QWidget* parent, const char* name, const QString& t
     toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toggle->setCheckable(true);
     toggle->setChecked(true);
-    toggle->setMinimumWidth(90);
+    // Both toggles fill their column, so their colours line up.
+    toggle->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     return toggle;
 }
 
@@ -35,6 +36,9 @@ ColorSelector* newColorSelector(QWidget* parent, const char* name, const QColor&
 void buildSeriesColumn(QGroupBox* group, MainWidgets& w) {
     auto* grid = new QGridLayout;
     grid->setSpacing(2);
+    // The toggles' column is never narrower than designed, and wider where
+    // a caption needs it.
+    grid->setColumnMinimumWidth(0, 90);
     w.chkTemp = newSeriesToggle(group, "chkTemp", QStringLiteral("Temperatura"));
     w.chkTemp->setToolTip(QStringLiteral("Mostra/Nascondi la serie della temperatura"));
     // The blanks line the word up with the one above in the designed font.

@@ -18,8 +18,10 @@ namespace {
 
 void buildRibbon(QWidget* parent, MainWidgets& w) {
     w.AdvToolBarPager1 = Named(new QTabWidget(parent), "AdvToolBarPager1");
-    // A narrow window clips the ribbon's last groups rather than growing.
-    w.AdvToolBarPager1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The window is never narrower than the widest page of the ribbon needs
+    // in the language shown, and grows when a switch lengthens the captions:
+    // a ribbon given less squeezes its groups and cuts their captions.
+    w.AdvToolBarPager1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QFont small = w.AdvToolBarPager1->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
     w.AdvToolBarPager1->setFont(small);

@@ -28,6 +28,9 @@ QWidget* AddRibbonPage(QTabWidget* pager, const char* name, const QString& capti
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(4, 2, 4, 2);
     row->setSpacing(4);
+    // A page is as wide as its groups need at least, whatever its tab widget
+    // offers: a page's layout would otherwise leave it no minimum of its own.
+    row->setSizeConstraint(QLayout::SetMinimumSize);
     row->addStretch(1);
     pager->addTab(page, caption);
     return page;
