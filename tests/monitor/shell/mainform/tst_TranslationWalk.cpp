@@ -2,7 +2,8 @@
 // translation table and, in each language, shows that row's cell where it has
 // one: no change can add a text that stays Italian in English and Spanish
 // unnoticed. Elements that show values, or the same text in every language,
-// are named.
+// are named. Shown after the switch, every caption also fits its place whole,
+// so no translation longer than the Italian ends cut or elided.
 
 #include "FakeHid.h"
 #include "MonitorFixture.h"
@@ -25,7 +26,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -98,6 +102,116 @@ QStringList Untranslated(QWidget* window, const QString& tableName, const QStrin
     return missing;
 }
 
+// The part of `element` its window shows: its rectangle, cut by every widget
+// it sits in.
+QRect ShownRect(const QWidget* element, const QRect& rect) {
+    const QWidget* window = element->window();
+    QRect shown = rect.translated(element->mapTo(window, QPoint(0, 0)));
+    for (const QWidget* outer = element->parentWidget(); outer && outer != window;
+         outer = outer->parentWidget())
+        shown &= QRect(outer->mapTo(window, QPoint(0, 0)), outer->size());
+    return shown & window->rect();
+}
+
+// Brings every layout of the window up to date, the innermost first, so that
+// each one places what the ones inside it have measured, as the event loop
+// would after a switch.
+void SettleLayouts(QWidget* window) {
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    const auto depth = [](const QWidget* widget) {
+        int levels = 0;
+        for (; widget; widget = widget->parentWidget())
+            ++levels;
+        return levels;
+    };
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [&](const QWidget* a, const QWidget* b) { return depth(a) > depth(b); });
+    widgets.append(window);
+    for (QWidget* widget : widgets) {
+        if (widget->layout())
+            widget->layout()->activate();
+    }
+}
+
+// The width a caption-bearing element needs to show its caption whole, 0 for
+// one that bears none: a group box its title in its frame, a button or label
+// its preferred width (a tool button's icon and margins included).
+int NeededWidth(const QWidget* element) {
+    if (!HasLetters(CaptionOf(element)))
+        return 0;
+    if (qobject_cast<const QGroupBox*>(element))
+        return element->minimumSizeHint().width();
+    if (qobject_cast<const QAbstractButton*>(element))
+        return element->sizeHint().width();
+    const auto* label = qobject_cast<const QLabel*>(element);
+    return label && !label->wordWrap() ? label->sizeHint().width() : 0;
+}
+
+QString NameOf(const QWidget* element) {
+    return element->objectName().isEmpty() ? QString::fromLatin1(element->metaObject()->className())
+                                           : element->objectName();
+}
+
+QString Cut(const QString& name, const QString& shown, int needed, int width, int language) {
+    return QStringLiteral("%1 \"%2\" in %3 needs %4 px, has %5 px")
+        .arg(name, shown, LanguageName(language))
+        .arg(needed)
+        .arg(width);
+}
+
+// The tabs of `bar` narrower than their captions.
+QStringList CutTabs(const QTabBar* bar, int language) {
+    QStringList cut;
+    const int frame = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        const QString text = bar->tabText(i);
+        const int needed = bar->fontMetrics().size(Qt::TextShowMnemonic, text).width() + frame;
+        const int width = ShownRect(bar, bar->tabRect(i)).width();
+        if (width < needed)
+            cut.append(Cut(QStringLiteral("a tab of ") + NameOf(bar->parentWidget()), text, needed,
+                           width, language));
+    }
+    return cut;
+}
+
+// The captions that the visible elements of `window` show cut, whether an
+// element is narrower than its caption or partly outside what its parents
+// show.
+QStringList CutCaptionsShown(QWidget* window, int language) {
+    QStringList cut;
+    for (QWidget* element : window->findChildren<QWidget*>()) {
+        if (element->window() != window || !element->isVisible())
+            continue;
+        if (const auto* bar = qobject_cast<const QTabBar*>(element)) {
+            cut += CutTabs(bar, language);
+            continue;
+        }
+        const int needed = NeededWidth(element);
+        const int width = ShownRect(element, element->rect()).width();
+        if (width < needed)
+            cut.append(Cut(NameOf(element), CaptionOf(element), needed, width, language));
+    }
+    return cut;
+}
+
+// The captions `window` shows cut on any page of its tab widgets, each page
+// brought to the front in turn.
+QStringList CutCaptions(QWidget* window, int language) {
+    SettleLayouts(window);
+    QStringList cut = CutCaptionsShown(window, language);
+    for (QTabWidget* pager : window->findChildren<QTabWidget*>()) {
+        const int front = pager->currentIndex();
+        for (int page = 0; page < pager->count(); ++page) {
+            pager->setCurrentIndex(page);
+            SettleLayouts(window);
+            cut += CutCaptionsShown(window, language);
+        }
+        pager->setCurrentIndex(front);
+    }
+    cut.removeDuplicates();
+    return cut;
+}
+
 // Readings, units, the sampling interval's hint, the autosave period, the
 // start/stop caption that tells the state and is never translated, and what
 // reads the same in every language: the login button, the languages and the
@@ -120,6 +234,17 @@ bool IsMessage(const TranslationTable& table, const QString& shown, int language
     return std::any_of(rows.begin(), rows.end(), [&](const TranslationRow& row) {
         return table.message(row.id, language) == shown;
     });
+}
+
+QWidget* WindowNamed(MonitorFixture& monitor, const QString& name) {
+    const QHash<QString, QWidget*> windows{{"TEsciForm", &monitor.app.exitDialog()},
+                                           {"TDispInfoForm", &monitor.app.deviceDialog()},
+                                           {"TTurnOffForm", &monitor.app.turnOffDialog()},
+                                           {"TAboutForm", &PartOf<TAboutForm>(monitor.form())},
+                                           {"TUpdateForm", &PartOf<TUpdateForm>(monitor.form())},
+                                           {"TAllarmeForm", &monitor.app.alarmDialog()},
+                                           {"TMainForm", &monitor.form()}};
+    return windows.value(name);
 }
 
 QList<quint8> ReportOf(double temperature) {
@@ -173,7 +298,7 @@ private Q_SLOTS:
         }
     }
     // Acquiring, with readings shown: the texts the state brings come from
-    // the table too.
+    // the table too, and fit their places.
     void theMainWindowWhileAcquiring_data() {
         QTest::addColumn<int>("language");
         for (int language : {Language::Italian, Language::English, Language::Spanish})
@@ -192,9 +317,12 @@ private Q_SLOTS:
         for (int i = 0; i < 2; ++i)
             line->push(QByteArray::fromHex("00 09 C4 00 13 88 00 02 00"));
         QTRY_VERIFY(monitor.w().LblTemp->text() != QStringLiteral("- °C"));
+        monitor.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&monitor.form()));
         monitor.w().cmdLingua->setCurrentIndex(SelectorIndexForLanguage(language));
         const QStringList missing = Untranslated(&monitor.form(), QStringLiteral("TMainForm"),
-                                                 MainWindowNeutral(), language);
+                                                 MainWindowNeutral(), language) +
+                                    CutCaptions(&monitor.form(), language);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("\n"))));
     }
 
@@ -258,16 +386,28 @@ private Q_SLOTS:
         MonitorFixture monitor;
         monitor.start();
         monitor.w().cmdLingua->setCurrentIndex(SelectorIndexForLanguage(language));
-        const QHash<QString, QWidget*> windows{
-            {"TEsciForm", &monitor.app.exitDialog()},
-            {"TDispInfoForm", &monitor.app.deviceDialog()},
-            {"TTurnOffForm", &monitor.app.turnOffDialog()},
-            {"TAboutForm", &PartOf<TAboutForm>(monitor.form())},
-            {"TUpdateForm", &PartOf<TUpdateForm>(monitor.form())},
-            {"TAllarmeForm", &monitor.app.alarmDialog()},
-            {"TMainForm", &monitor.form()}};
-        const QStringList missing = Untranslated(windows.value(window), window, neutral, language);
+        const QStringList missing =
+            Untranslated(WindowNamed(monitor, window), window, neutral, language);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("\n"))));
+    }
+
+    // Shown at its own size after the switch, each window has room for every
+    // caption on every page.
+    void everyCaptionShowsWhole_data() { everyShownTextHasARow_data(); }
+    void everyCaptionShowsWhole() {
+        QFETCH(QString, window);
+        QFETCH(int, language);
+        MonitorFixture monitor;
+        monitor.start();
+        monitor.form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&monitor.form()));
+        monitor.w().cmdLingua->setCurrentIndex(SelectorIndexForLanguage(language));
+        QWidget* shown = WindowNamed(monitor, window);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        const QStringList cut = CutCaptions(shown, language);
+        shown->hide();
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
     }
 };
 
