@@ -12,6 +12,7 @@ packages=(
   umockdev libumockdev-dev
   libsodium-dev
   libcurl4-openssl-dev libgmime-3.0-dev ca-certificates
+  libmosquitto-dev mosquitto
   python3 python3-aiosmtpd openssl python3-dbus python3-gi
   libbenchmark-dev
   qt6-charts-dev libqt6opengl6-dev

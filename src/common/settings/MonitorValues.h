@@ -113,6 +113,42 @@ inline constexpr StoredValue WebServer{
 inline constexpr StoredValue MetricsListen{
     "metrics_listen", MainWindow, Text, "", Clear, Metrics, Never,
     "where the metrics endpoint listens, such as `127.0.0.1:9478`; empty: off"};
+inline constexpr StoredValue MqttEnabled{
+    "mqtt_enabled", MainWindow, Bool, "false", Clear, Mqtt, ToService,
+    "publish readings, alarms and Home Assistant discovery to an MQTT broker"};
+inline constexpr StoredValue MqttHost{
+    "mqtt_host", MainWindow, Text, "", Clear, Mqtt, Never,
+    "the MQTT broker's host name or address"};
+inline constexpr StoredValue MqttPort{
+    "mqtt_port", MainWindow, Int, "1883", Clear, Mqtt, Never,
+    "the MQTT broker's port"};
+inline constexpr StoredValue MqttTls{
+    "mqtt_tls", MainWindow, Bool, "false", Clear, Mqtt, Never,
+    "TLS to the broker, its certificate and host name always checked"};
+inline constexpr StoredValue MqttCaFile{
+    "mqtt_cafile", MainWindow, Text, "", Clear, Mqtt, Never,
+    "the PEM file of the broker's certificate authority; empty: the system roots"};
+inline constexpr StoredValue MqttUser{
+    "mqtt_user", MainWindow, Text, "", Clear, Mqtt, ToService,
+    "the broker's user name; empty: no login"};
+inline constexpr StoredValue MqttPass{
+    "mqtt_pass", MainWindow, Text, "", Encrypted, Mqtt, ToService,
+    "the broker's password"};
+inline constexpr StoredValue MqttClientId{
+    "mqtt_client_id", MainWindow, Text, "", Clear, Mqtt, ToService,
+    "the MQTT client id; empty: `ventaro-<serial>`"};
+inline constexpr StoredValue MqttBase{
+    "mqtt_base", MainWindow, Text, "", Clear, Mqtt, ToService,
+    "the topic under which the monitor publishes; empty: `ventaro/<serial>`"};
+inline constexpr StoredValue MqttDiscoveryPrefix{
+    "mqtt_discovery_prefix", MainWindow, Text, "homeassistant", Clear, Mqtt, ToService,
+    "Home Assistant's discovery prefix"};
+inline constexpr StoredValue WebhookUrl{
+    "webhook_url", MainWindow, Text, "", Clear, Alarms, Never,
+    "an http or https address that receives a JSON POST for each alarm message; empty: off"};
+inline constexpr StoredValue WebhookToken{
+    "webhook_token", MainWindow, Text, "", Encrypted, Alarms, ToService,
+    "the bearer token sent with the webhook's POST; empty: none"};
 inline constexpr StoredValue AllarmeEmail{
     "Allarme_email", AlarmDialog, Bool, "false", Clear, Alarms, ToService,
     "the alarm e-mail; also stored when its switch in the main window is clicked"};
@@ -257,12 +293,24 @@ inline constexpr std::array All{AsseOAuto,
                                 InviaWeb,
                                 Lingua,
                                 MetricsListen,
+                                MqttBase,
+                                MqttCaFile,
+                                MqttClientId,
+                                MqttDiscoveryPrefix,
+                                MqttEnabled,
+                                MqttHost,
+                                MqttPass,
+                                MqttPort,
+                                MqttTls,
+                                MqttUser,
                                 RitardoAcq,
                                 StartMinimized,
                                 UnitaMisura,
                                 WebPass,
                                 WebServer,
                                 WebUser,
+                                WebhookToken,
+                                WebhookUrl,
                                 GraficoRH,
                                 GraficoTemp,
                                 IconaRH,

@@ -19,7 +19,7 @@ struct StoredValue {
         Hashed,    // a one-way hash, only ever compared
     };
     // The room that declares the value and reads and writes it.
-    enum class Room { Sensor, Displays, Alarms, Cloud, Metrics, Shell };
+    enum class Room { Sensor, Displays, Alarms, Cloud, Metrics, Mqtt, Shell };
     // Whether a user's value may replace the service's: never for what runs a
     // program or names a file, a server's address or a listen endpoint.
     enum class Copy { ToService, Never };
