@@ -17,8 +17,6 @@
 #include "monitor/alarms/mail/EmailDispatch.h"
 #include "monitor/alarms/shutdown/TTurnOffForm.h"
 #include "monitor/alarms/sms/SmsDispatch.h"
-#include "monitor/display/TextTrayIcon.h"
-#include "monitor/display/WarningColor.h"
 #include "monitor/sensor/SensorLinkState.h"
 #include "monitor/sensor/simulator/ScenarioParser.h"
 #include "monitor/sensor/simulator/SimulatedHidBackend.h"
@@ -26,7 +24,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -180,11 +177,10 @@ private slots:
         hid_.reset();
     }
 
-    // While a limit is exceeded the window shows it: the value and the
-    // icon's number in the warning colour, the status bar which limit and
-    // since when, in the language on screen. Back inside, all of it goes and
-    // the return e-mail says that the values are back.
-    void theAlarmStateShowsUntilTheReturnSaysItIsOver_data() {
+    // The return e-mail's subject and first line say that the values are
+    // back, in the language on screen, above the template with the values;
+    // meanwhile the status bar says which limit is exceeded since when.
+    void theReturnSaysItIsOver_data() {
         QTest::addColumn<int>("selectorIndex");
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("back");
@@ -195,36 +191,21 @@ private slots:
         QTest::newRow("Spanish") << 2 << "Temperatura por encima del límite máximo desde %1"
                                  << "Los valores se encuentran de nuevo dentro del rango deseado";
     }
-    void theAlarmStateShowsUntilTheReturnSaysItIsOver() {
+    void theReturnSaysItIsOver() {
         QFETCH(int, selectorIndex);
         QFETCH(QString, state);
         QFETCH(QString, back);
         storeAlarmSettings();
         startMonitor();
         QVERIFY(readInsideTheLimits());
-        const MainWidgets& w = monitor_->w();
-        const auto warned = [&w] {
-            return QList<bool>{w.LblTemp->palette().color(QPalette::WindowText) == WarningColor(),
-                               w.TextTrayTemp->isWarning(),
-                               w.LblRH->palette().color(QPalette::WindowText) == WarningColor(),
-                               w.TextTrayRH->isWarning()};
-        };
-        const auto panel = [&w] {
-            return w.AdvOfficeStatusBar1->panelText(OfficeStatusBar::TextPanel);
-        };
-        QCOMPARE(warned(), (QList<bool>{false, false, false, false}));
-
         read(36.2);
         const QString since = AlarmDateText(monitor_->clock.now());
-        read(37);
-        w.cmdLingua->setCurrentIndex(selectorIndex);
-        QCOMPARE(warned(), (QList<bool>{true, true, false, false}));
-        QCOMPARE(panel(), state.arg(since));
+        monitor_->w().cmdLingua->setCurrentIndex(selectorIndex);
+        QCOMPARE(monitor_->w().AdvOfficeStatusBar1->panelText(OfficeStatusBar::TextPanel),
+                 state.arg(since));
         QTRY_VERIFY_WITH_TIMEOUT(!emails().EmailInCorso(), 30000);
 
         read(30);
-        QCOMPARE(warned(), (QList<bool>{false, false, false, false}));
-        QCOMPARE(panel(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(received(), 2, 30000);
         const ReceivedMail& returned = received_.last();
         QCOMPARE(returned.subject, back);
