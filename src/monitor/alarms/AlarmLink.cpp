@@ -10,10 +10,12 @@
 #include "evaluation/LongTimer.h"
 #include "mail/EmailDispatch.h"
 #include "monitor/sensor/SensorLinkState.h"
+#include "monitor/sensor/hid/HidDevice.h"
 #include "platform/Platform.h"
 #include "platform/Prompts.h"
 #include "shutdown/TTurnOffForm.h"
 #include "sms/SmsDispatch.h"
+#include "webhook/WebhookDispatch.h"
 
 #include <QCoreApplication>
 
@@ -59,6 +61,8 @@ AlarmLink::AlarmLink(const AlarmToggles& widgets, const SensorLinkState& sensor,
     , countdown_(std::make_unique<TTurnOffForm>(*platform.power, lingua, mainWindow)) {
     createEmailDispatch();
     createSmsDispatch();
+    webhook_ = std::make_unique<WebhookDispatch>([this] { return webhookReading(); },
+                                                 Outbox::inDataFolder(), *platform.clock);
     evaluation_ = new AlarmEvaluation(widgets, sensor, strings, *platform.clock,
                                       static_cast<AlarmRequests&>(*this), this);
     StoreOnClick(w_.MostraPopUp, store_, MonitorValues::Popup);
@@ -77,6 +81,7 @@ void AlarmLink::wireEvaluation() {
     connect(evaluation_, &AlarmEvaluation::programWanted, dialog_.get(),
             &TAllarmeForm::BtnStartProgrClick);
     connect(evaluation_, &AlarmEvaluation::countdownWanted, countdown_.get(), &QDialog::open);
+    connect(evaluation_, &AlarmEvaluation::alarmMessage, webhook_.get(), &WebhookDispatch::post);
 }
 
 // Only the user's clicks on the main window's toggles run their mirrors;
@@ -97,6 +102,34 @@ void AlarmLink::wireDialog() {
 
 void AlarmLink::FormCreate() {
     dialog_->FormCreate();
+    readWebhookSettings();
+}
+
+void AlarmLink::readWebhookSettings() {
+    const auto key = store_.open();
+    if (!key)
+        return;
+    webhook_->setAddress(key->readText(MonitorValues::WebhookUrl).value_or(QString()));
+    webhook_->setToken(key->readProtected(MonitorValues::WebhookToken).value_or(QString()));
+}
+
+WebhookReading AlarmLink::webhookReading() const {
+    const Lettura& reading = sensor_.lettura;
+    const AlarmSettingsNow limits = settingsInForce();
+    WebhookReading facts;
+    facts.temperature = reading.Temperatura;
+    if (sensor_.ModelloRH)
+        facts.humidity = reading.Umidita;
+    facts.unit = reading.UnitaTemp;
+    if (const HidDevice* device = sensor_.DispositivoCorrente) {
+        facts.model = device->productName();
+        facts.serial = device->serialNumber();
+    }
+    facts.limits = {reading.Temperatura > limits.SogliaTempMax,
+                    reading.Temperatura < limits.SogliaTempMin,
+                    sensor_.ModelloRH && reading.Umidita > limits.SogliaRHMax,
+                    sensor_.ModelloRH && reading.Umidita < limits.SogliaRHMin};
+    return facts;
 }
 
 void AlarmLink::createEmailDispatch() {
@@ -185,6 +218,10 @@ bool AlarmLink::sendEmailHeaded(const QString& headline) {
 
 bool AlarmLink::emailOnItsWay() const {
     return emails_->EmailInCorso();
+}
+
+AlarmText AlarmLink::alarmText() const {
+    return {dialog_->emailSubject(), dialog_->emailText()};
 }
 
 bool AlarmLink::pushWanted() const {

@@ -14,15 +14,17 @@ class SettingsStore;
 class SmsDispatch;
 class TAllarmeForm;
 class TTurnOffForm;
+class WebhookDispatch;
 class QWidget;
 struct AlarmStrings;
 struct AlarmToggles;
 struct Platform;
 struct SensorLinkState;
+struct WebhookReading;
 
 // The alarm room as the main window sees it: the evaluation of each reading,
-// the alarm dialog, the shutdown countdown and the e-mail and SMS senders,
-// all made here and kept for the whole run. It answers what the evaluation
+// the alarm dialog, the shutdown countdown and the e-mail, SMS and webhook
+// senders, all made here and kept for the whole run. It answers what the evaluation
 // and the dialog ask, and wires what they announce to whoever does it.
 class AlarmLink : public QObject, private AlarmRequests, private AlarmDialogHost {
     Q_OBJECT
@@ -52,10 +54,14 @@ public:
     TTurnOffForm& countdown() { return *countdown_; }
     EmailDispatch& emails() { return *emails_; }
     SmsDispatch& sms() { return *sms_; }
+    // The alarm messages' POSTs, their address and token read at FormCreate.
+    WebhookDispatch& webhook() { return *webhook_; }
 
 private:
     void createEmailDispatch();
     void createSmsDispatch();
+    void readWebhookSettings();
+    WebhookReading webhookReading() const;
     void wireEvaluation();
     void wireDialog();
     void reportScheduleError(const QString& text);
@@ -66,6 +72,7 @@ private:
     bool sendEmailWith(const QString& subject, const QString& text) override;
     bool sendEmailHeaded(const QString& headline) override;
     bool emailOnItsWay() const override;
+    AlarmText alarmText() const override;
     bool pushWanted() const override;
     bool countdownOpen() const override;
 
@@ -91,5 +98,6 @@ private:
     // Destroyed before the dialog their views write to.
     std::unique_ptr<EmailDispatch> emails_;
     std::unique_ptr<SmsDispatch> sms_;
+    std::unique_ptr<WebhookDispatch> webhook_;
     AlarmEvaluation* evaluation_ = nullptr;
 };

@@ -172,11 +172,19 @@ std::optional<EmailPreparata> TAllarmeForm::PreparaEmail() {
     email.Password = w_.Lblpassword->text();
     email.Mittente = w_.LblFrom->text();
     email.Porta = *port;
-    email.Oggetto = w_.LblOggetto->text();
-    email.Testo = withPlaceholders(w_.TestoEmail->toPlainText());
+    email.Oggetto = emailSubject();
+    email.Testo = emailText();
     email.sslItem = w_.cmbSSL->currentIndex();
     email.authItem = w_.cmbAuth->currentIndex();
     return email;
+}
+
+QString TAllarmeForm::emailSubject() const {
+    return w_.LblOggetto->text();
+}
+
+QString TAllarmeForm::emailText() const {
+    return withPlaceholders(w_.TestoEmail->toPlainText());
 }
 
 void TAllarmeForm::InviaEmailClick() {

@@ -57,6 +57,9 @@ public:
     // The e-mail as the e-mail page describes it now. Empty, after telling
     // the user, when the port is no whole number.
     std::optional<EmailPreparata> PreparaEmail();
+    // The e-mail page's subject, and its text with the placeholders filled.
+    QString emailSubject() const;
+    QString emailText() const;
     void SalvaImpostazioniAllarme();
     void LeggiImpostazioniAllarme();
 

@@ -67,6 +67,15 @@ void AlarmEvaluation::runArmedActions(const AlarmSettingsNow& settings) {
     if (w_.MostraPopUp->isChecked())
         showAlarmBalloon(settings, notes);
     startProgram(settings);
+    if (alarm)
+        tellAlarm();
+}
+
+void AlarmEvaluation::tellAlarm() {
+    if (std::exchange(alarmTold_, true))
+        return;
+    const AlarmText text = requests_.alarmText();
+    Q_EMIT alarmMessage(AlarmMessageKind::Alarm, text.subject, text.text);
 }
 
 QString AlarmEvaluation::sendAlarmEmail(bool alarm) {
@@ -117,8 +126,14 @@ void AlarmEvaluation::startProgram(const AlarmSettingsNow& settings) {
     azioniEseguite_ = true;
 }
 
+// The message takes the e-mail's headline and the dialog's text after it.
 void AlarmEvaluation::sendReturnEmail(const AlarmSettingsNow& settings, bool changed) {
-    if (!changed || fuoriLimiteTemp_ || fuoriLimiteUmi_ || !settings.ChkEmailOK)
+    if (!changed || fuoriLimiteTemp_ || fuoriLimiteUmi_)
+        return;
+    const QString headline = strings_.strsValoriRange;
+    Q_EMIT alarmMessage(AlarmMessageKind::Return, headline,
+                        headline + QStringLiteral("\n\n") + requests_.alarmText().text);
+    if (!settings.ChkEmailOK)
         return;
     const bool started = requests_.sendEmailHeaded(strings_.strsValoriRange);
     azioniEseguite_ = true;
@@ -138,6 +153,7 @@ void AlarmEvaluation::openCountdown(const AlarmSettingsNow& settings) {
 
 void AlarmEvaluation::TimerAttesaAllarmeTimer() {
     azioniEseguite_ = false;
+    alarmTold_ = false;
     announceSilence();
 }
 
@@ -158,6 +174,7 @@ void AlarmEvaluation::announceSilence() {
         return;
     silenceAnnounced_ = true;
     const QString silence = strings_.strsSensoreSilenzioso + AlarmDateText(*silentSince_);
+    Q_EMIT alarmMessage(AlarmMessageKind::Silent, silence, silence);
     QString notes;
     if (w_.CheckAllarmeEmail->isChecked() && requests_.sendEmailWith(silence, silence)) {
         azioniEseguite_ = true;
@@ -172,9 +189,12 @@ void AlarmEvaluation::announceSilence() {
 void AlarmEvaluation::sensorReportsAgain() {
     const bool announced = std::exchange(silenceAnnounced_, false);
     silentSince_.reset();
-    if (!announced || !requests_.settingsInForce().ChkEmailOK)
+    if (!announced)
         return;
     const QString again = strings_.strsSensoreDiNuovo;
+    Q_EMIT alarmMessage(AlarmMessageKind::ReportingAgain, again, again);
+    if (!requests_.settingsInForce().ChkEmailOK)
+        return;
     const bool started = requests_.sendEmailWith(again, again);
     azioniEseguite_ = true;
     const QString note = started ? NoteBreak + strings_.strsEmailInviata : QString();

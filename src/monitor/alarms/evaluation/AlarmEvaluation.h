@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AlarmBalloon.h"
+#include "AlarmMessage.h"
 #include "ExceededLimits.h"
 
 #include <QDateTime>
@@ -52,6 +53,9 @@ public:
     // subject and first line, the dialog's text with the values following.
     virtual bool sendEmailHeaded(const QString& headline) = 0;
     virtual bool emailOnItsWay() const = 0;
+    // The alarm e-mail's subject and text for the current reading, as the
+    // dialog has them now, without sending anything.
+    virtual AlarmText alarmText() const = 0;
     // Push notifications are switched on and the sensor associated.
     virtual bool pushWanted() const = 0;
     virtual bool countdownOpen() const = 0;
@@ -102,6 +106,10 @@ Q_SIGNALS:
     void programWanted();
     // Shown without waiting for it to close.
     void countdownWanted();
+    // The moments of the alarm e-mail with its subject and text, told
+    // whether or not an e-mail goes: the alarm once per arming of the
+    // actions, the return within the limits, the silent sensor and its end.
+    void alarmMessage(AlarmMessageKind kind, const QString& subject, const QString& text);
 
 private:
     void runArmedActions(const AlarmSettingsNow& settings);
@@ -110,6 +118,7 @@ private:
     QString sendPush(bool alarm);
     void showAlarmBalloon(const AlarmSettingsNow& settings, const QString& notes);
     void startProgram(const AlarmSettingsNow& settings);
+    void tellAlarm();
     void sendReturnEmail(const AlarmSettingsNow& settings, bool changed);
     void openCountdown(const AlarmSettingsNow& settings);
     void announceSilence();
@@ -125,6 +134,9 @@ private:
     bool fuoriLimiteTemp_ = false;
     bool fuoriLimiteUmi_ = false;
     bool azioniEseguite_ = false;
+    // The alarm message went since the wait timer last armed the actions; it
+    // rests on its own, so that no action waits for it.
+    bool alarmTold_ = false;
     int regularKind_ = 0;
     QTime oraEmailRegolare_;
     // Since when the sensor is silent, until it reports again.

@@ -36,6 +36,8 @@ struct Rig final : AlarmRequests {
 
     QStringList actions;
     QList<Balloon> balloons;
+    // The alarm messages, as "<kind>: <subject> | <text>".
+    QStringList messages;
     bool emailPrepared = true;
     bool emailBusy = false;
     bool pushOn = false;
@@ -76,6 +78,12 @@ struct Rig final : AlarmRequests {
                          [this](const QString& title, const QString& message) {
                              balloons.append({title, message});
                          });
+        QObject::connect(
+            evaluation.get(), &AlarmEvaluation::alarmMessage,
+            [this](AlarmMessageKind kind, const QString& subject, const QString& text) {
+                messages << QString::number(int(kind)) + QStringLiteral(": ") + subject +
+                                QStringLiteral(" | ") + text;
+            });
     }
 
     void fillStrings() {
@@ -113,6 +121,9 @@ struct Rig final : AlarmRequests {
         return emailPrepared;
     }
     bool emailOnItsWay() const override { return emailBusy; }
+    AlarmText alarmText() const override {
+        return {QStringLiteral("Allarme"), QStringLiteral("T=") + sensor.lettura.TemperaturaTesto};
+    }
     bool pushWanted() const override { return pushOn; }
     bool countdownOpen() const override { return countdownShown; }
 
@@ -161,6 +172,7 @@ private slots:
     void silentEmailGoesOutWhileAnotherIsOnItsWay();
     void sensorReportingAgain_data();
     void sensorReportingAgain();
+    void alarmMessagesWithoutAnyEmail();
 
 private:
     QTemporaryDir logFolder_;
@@ -224,7 +236,7 @@ void tst_AlarmEvaluation::popUpAloneShowsEveryAlarmAndClearsInside() {
     rig.popupToggle.setChecked(true);
     rig.read(36.2);
     rig.read(36.4);
-    QCOMPARE(rig.balloons.size(), 2);
+    QVERIFY(!rig.evaluation->AzioniEseguite());
     QCOMPARE(rig.balloons[0].title, QStringLiteral("Allarme Temperatura"));
     QCOMPARE(rig.balloons[1].message, QStringLiteral("La temperatura rilevata (36.4 °C) ha "
                                                      "superato la soglia impostata (10-35 °C)"));
@@ -486,6 +498,37 @@ void tst_AlarmEvaluation::sensorReportingAgain() {
     QVERIFY(rig.evaluation->AzioniEseguite());
     rig.evaluation->sensorReportsAgain();
     QVERIFY(rig.takeActions().isEmpty());
+}
+
+// The messages come at the e-mails' moments with the e-mails' texts, while
+// no e-mail is switched on: the alarm once per arming of the actions, which
+// a message alone never disarms.
+void tst_AlarmEvaluation::alarmMessagesWithoutAnyEmail() {
+    Rig rig;
+    rig.settingsNow.ChkSensoreSilenzioso = true;
+    rig.popupToggle.setChecked(true);
+    const auto told = [](AlarmMessageKind kind, const QString& subject, const QString& text) {
+        return QString::number(int(kind)) + QStringLiteral(": ") + subject + QStringLiteral(" | ") +
+               text;
+    };
+    const QString back = rig.strings.strsValoriRange;
+    rig.read(25);
+    rig.read(40);
+    rig.read(41);
+    QCOMPARE(rig.messages, QStringList{told(AlarmMessageKind::Alarm, "Allarme", "T=40.0")});
+    QVERIFY(!rig.evaluation->AzioniEseguite());
+    rig.read(25);
+    rig.read(42);
+    Q_EMIT rig.waitTimer.timeout();
+    rig.read(43);
+    rig.evaluation->sensorSilent(LastReport);
+    rig.evaluation->sensorReportsAgain();
+    QCOMPARE(rig.messages, (QStringList{told(AlarmMessageKind::Alarm, "Allarme", "T=40.0"),
+                                        told(AlarmMessageKind::Return, back, back + "\n\nT=25.0"),
+                                        told(AlarmMessageKind::Alarm, "Allarme", "T=43.0"),
+                                        told(AlarmMessageKind::Silent, Silent, Silent),
+                                        told(AlarmMessageKind::ReportingAgain, Again, Again)}));
+    QCOMPARE(rig.takeActions(), QStringList());
 }
 
 QTEST_MAIN(tst_AlarmEvaluation)
