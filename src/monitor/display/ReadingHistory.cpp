@@ -1,5 +1,6 @@
 #include "ReadingHistory.h"
 
+#include "UnpackedBlocks.h"
 #include "WallClockText.h"
 #include "monitor/sensor/Reading.h"
 #include "monitor/sensor/SensorReading.h"
@@ -51,7 +52,8 @@ void Widen(ChartBlock& bounds, const ChartPoint& point) {
 } // namespace
 
 ReadingHistory::ReadingHistory(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent)
+    , unpacked_(std::make_unique<UnpackedBlocks>()) {}
 
 ReadingHistory::~ReadingHistory() = default;
 
@@ -66,10 +68,10 @@ void ReadingHistory::append(const SensorReading& reading, bool onChart) {
     const bool fits = temperature && humidity && sinceBase >= 0 &&
                       sinceBase <= std::numeric_limits<quint32>::max();
 
-    const auto flags =
-        quint8((fahrenheit ? Fahrenheit : 0) | (reading.humidityModel ? HumidityModel : 0) |
-               (onChart ? OnChart : 0) | (fits ? 0 : KeptWhole));
-    Record& r = block.records[std::size_t(index % BlockSize)];
+    const auto flags = quint8((fahrenheit ? Record::Fahrenheit : 0) |
+                              (reading.humidityModel ? Record::HumidityModel : 0) |
+                              (onChart ? Record::OnChart : 0) | (fits ? 0 : Record::KeptWhole));
+    Record& r = (*block.open)[std::size_t(index % BlockSize)];
     if (fits) {
         r = {quint32(sinceBase), *temperature, *humidity, flags};
     } else {
@@ -85,11 +87,14 @@ void ReadingHistory::append(const SensorReading& reading, bool onChart) {
     Q_EMIT appended(index);
 }
 
-// A new block starts on its first reading, which sets the block's base time.
+// A new block starts on its first reading, which sets the block's base time
+// and closes the block before it.
 ReadingHistory::Block& ReadingHistory::blockFor(qint64 index, qint64 msecs) {
     if (index % BlockSize == 0) {
         if (blocks_.empty())
             firstBlock_ = index / BlockSize;
+        else
+            close(*blocks_.back());
         blocks_.push_back(std::make_unique<Block>());
         blocks_.back()->baseMs = msecs;
     }
@@ -100,12 +105,33 @@ const ReadingHistory::Block& ReadingHistory::blockOf(qint64 index) const {
     return *blocks_[std::size_t(index / BlockSize - firstBlock_)];
 }
 
+void ReadingHistory::close(Block& block) {
+    block.packed = PackedRecords(*block.open);
+    block.open.reset();
+    lastSection_ = -1;
+}
+
 const ReadingHistory::Record& ReadingHistory::record(qint64 index) const {
-    return blockOf(index).records[std::size_t(index % BlockSize)];
+    const qint64 section = index / qint64(PackedRecords::SectionLength);
+    if (section != lastSection_) {
+        lastRecords_ = recordsOf(index, index + 1);
+        lastSection_ = section;
+    }
+    return lastRecords_[std::size_t(index % BlockSize)];
+}
+
+const ReadingHistory::Record* ReadingHistory::recordsOf(qint64 from, qint64 to) const {
+    const Block& block = blockOf(from);
+    if (block.open)
+        return block.open->data();
+    // Unpacking may make room by dropping the block of the last record read.
+    lastSection_ = -1;
+    return unpacked_->records(from / BlockSize, block.packed, std::size_t(from % BlockSize),
+                              std::size_t(to - from + from % BlockSize));
 }
 
 qint64 ReadingHistory::msecsOf(qint64 index) const {
-    if (record(index).flags & KeptWhole)
+    if (record(index).flags & Record::KeptWhole)
         return whole_.at(index).msecs;
     return blockOf(index).baseMs + record(index).sinceBaseMs;
 }
@@ -119,8 +145,8 @@ int ReadingHistory::offsetAt(qint64 index) const {
 
 double ReadingHistory::temperatureOf(qint64 index, bool inFahrenheit) const {
     const Record& r = record(index);
-    const bool fahrenheit = r.flags & Fahrenheit;
-    if (r.flags & KeptWhole) {
+    const bool fahrenheit = r.flags & Record::Fahrenheit;
+    if (r.flags & Record::KeptWhole) {
         const double value = whole_.at(index).temperature;
         return fahrenheit == inFahrenheit ? value : ConvertTemperature(value, inFahrenheit);
     }
@@ -130,7 +156,7 @@ double ReadingHistory::temperatureOf(qint64 index, bool inFahrenheit) const {
 
 double ReadingHistory::humidityOf(qint64 index) const {
     const Record& r = record(index);
-    return r.flags & KeptWhole ? whole_.at(index).humidity : r.humidityHundredths / 100.0;
+    return r.flags & Record::KeptWhole ? whole_.at(index).humidity : r.humidityHundredths / 100.0;
 }
 
 void ReadingHistory::clearMemo() {
@@ -165,7 +191,7 @@ void ReadingHistory::appendMemoLine(QByteArray& out, qint64 index) const {
     out.append(line, WriteWallClockText(line, msecsOf(index), offsetAt(index)) - line);
     out += Separator;
     out += temperatureText(index);
-    if (record(index).flags & HumidityModel) {
+    if (record(index).flags & Record::HumidityModel) {
         out += Separator;
         out += humidityText(index);
     }
@@ -174,8 +200,8 @@ void ReadingHistory::appendMemoLine(QByteArray& out, qint64 index) const {
 // The few thousand texts a sensor can give are made once each.
 QByteArray ReadingHistory::temperatureText(qint64 index) const {
     const Record& r = record(index);
-    const bool fahrenheit = r.flags & Fahrenheit;
-    if ((r.flags & KeptWhole) || r.hundredthsC < LowestHundredthsC ||
+    const bool fahrenheit = r.flags & Record::Fahrenheit;
+    if ((r.flags & Record::KeptWhole) || r.hundredthsC < LowestHundredthsC ||
         r.hundredthsC > HighestHundredthsC)
         return ShortestDecimal(temperatureOf(index, fahrenheit)).toUtf8();
     std::vector<QByteArray>& texts = temperatureTexts_[fahrenheit ? 1 : 0];
@@ -189,7 +215,7 @@ QByteArray ReadingHistory::temperatureText(qint64 index) const {
 
 QByteArray ReadingHistory::humidityText(qint64 index) const {
     const Record& r = record(index);
-    if ((r.flags & KeptWhole) || r.humidityHundredths > HighestHumidityHundredths)
+    if ((r.flags & Record::KeptWhole) || r.humidityHundredths > HighestHumidityHundredths)
         return ShortestDecimal(humidityOf(index)).toUtf8();
     if (humidityTexts_.empty())
         humidityTexts_.resize(HighestHumidityHundredths + 1);
@@ -212,10 +238,10 @@ ChartPoint ReadingHistory::chartPoint(qint64 index) const {
 
 void ReadingHistory::noteChartPoint(Block& block, qint64 index) {
     const ChartPoint point = chartPoint(index);
-    const Record& r = block.records[std::size_t(index % BlockSize)];
+    const Record& r = (*block.open)[std::size_t(index % BlockSize)];
     for (std::size_t level = 0; level < RunLevels; ++level) {
         block.turns[RunsBefore[level] + std::size_t(index % BlockSize / RunLength[level])].note(
-            r.sinceBaseMs, r.hundredthsC, r.humidityHundredths, !(r.flags & KeptWhole));
+            r.sinceBaseMs, r.hundredthsC, r.humidityHundredths, !(r.flags & Record::KeptWhole));
     }
     if (!chartBounds_)
         chartBounds_ = ChartBlock{chartBegin_, index + 1, index, index, point, point};
@@ -248,7 +274,7 @@ std::vector<ChartBlock> ReadingHistory::chartBlocks() const {
 std::optional<ChartBlock> ReadingHistory::boundsFrom(qint64 begin, qint64 end) const {
     std::optional<ChartBlock> bounds;
     for (qint64 index = begin; index < end; ++index) {
-        if (!(record(index).flags & OnChart))
+        if (!(record(index).flags & Record::OnChart))
             continue;
         const ChartPoint point = chartPoint(index);
         if (!bounds)
@@ -266,6 +292,7 @@ void ReadingHistory::handBack() {
         blocks_.erase(blocks_.begin());
         ++firstBlock_;
     }
+    lastSection_ = -1;
     const qint64 firstKept = firstBlock_ * BlockSize;
     whole_.erase(whole_.begin(), whole_.lower_bound(firstKept));
     const auto stillUsed = std::upper_bound(

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include "ChartTurns.h"
+#include "HistoryRecord.h"
+#include "PackedRecords.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +16,7 @@
 #include <vector>
 
 struct SensorReading;
+class UnpackedBlocks;
 
 // A kept reading as the chart takes it: the time in seconds since the
 // epoch, the temperature in degrees Celsius and the humidity in percent.
@@ -35,12 +38,12 @@ struct ChartBlock {
     ChartPoint highest = {};
 };
 
-// Every reading the memo and the chart show, each kept once in twelve bytes
-// in the form it was derived from: its time, the calibrated temperature in
-// hundredths of a degree Celsius, the humidity in hundredths, the unit in
-// force and the model. The memo's lines and the chart's points are made
-// from it on demand and come out exactly as the reading gave them: a value
-// that its hundredths would not give back is kept whole beside the blocks.
+// Every reading the memo and the chart show, each kept once in the form it
+// was derived from (a `HistoryRecord`): twelve bytes in the newest block, a
+// few bits once its block is full and packed. The memo's lines and the
+// chart's points are made from it on demand and come out exactly as the
+// reading gave them: a value that its hundredths would not give back is kept
+// whole beside the blocks.
 //
 // Readings are numbered from the first ever kept; the memo shows those since
 // its last clear, the chart those marked for it since its own, and blocks
@@ -89,15 +92,8 @@ Q_SIGNALS:
     void chartCleared();
 
 private:
-    enum Flag : quint8 { Fahrenheit = 1, HumidityModel = 2, OnChart = 4, KeptWhole = 8 };
-    struct Record {
-        quint32 sinceBaseMs;
-        qint16 hundredthsC;
-        quint16 humidityHundredths;
-        quint8 flags;
-    };
-    // A reading's share of the memory budget of 16 bytes, its chart turns and
-    // indexes included.
+    using Record = HistoryRecord;
+    // The newest block's share of a reading.
     static_assert(sizeof(Record) == 12);
     struct Whole {
         qint64 msecs;
@@ -119,15 +115,24 @@ private:
     static constexpr std::size_t RunsPerBlock =
         RunsBefore.back() + std::size_t(BlockSize / RunLength.back());
     static_assert(RunLength.back() == BlockSize && RunsPerBlock == 73);
+    static_assert(RunLength.front() % PackedRecords::SectionLength == 0);
+    using Records = std::array<Record, BlockSize>;
+    // The newest block keeps its records open to append to; a full one
+    // packs them and hands the open ones back.
     struct Block {
         qint64 baseMs = 0;
         std::optional<ChartBlock> chart;
         std::array<ChartTurns, RunsPerBlock> turns = {};
-        std::array<Record, BlockSize> records = {};
+        std::unique_ptr<Records> open = std::make_unique<Records>();
+        PackedRecords packed;
     };
 
     Block& blockFor(qint64 index, qint64 msecs);
     const Record& record(qint64 index) const;
+    // The records of the block holding `from`, by their place in it; those
+    // from `from` up to `to` (in the same block) can be read.
+    const Record* recordsOf(qint64 from, qint64 to) const;
+    void close(Block& block);
     qint64 msecsOf(qint64 index) const;
     int offsetAt(qint64 index) const;
     double temperatureOf(qint64 index, bool inFahrenheit) const;
@@ -155,6 +160,10 @@ private:
     std::vector<std::pair<qint64, int>> offsets_;
     mutable std::vector<QByteArray> temperatureTexts_[2];
     mutable std::vector<QByteArray> humidityTexts_;
+    std::unique_ptr<UnpackedBlocks> unpacked_;
+    // The section of the last record read and its block's records.
+    mutable qint64 lastSection_ = -1;
+    mutable const Record* lastRecords_ = nullptr;
 };
 
 template <class Visit>
@@ -163,11 +172,12 @@ void ReadingHistory::forEachChartPoint(qint64 begin, qint64 end, Visit&& visit) 
     for (qint64 index = std::max(begin, chartBegin_); index < end;) {
         const Block& block = blockOf(index);
         const qint64 blockEnd = std::min(end, index - index % BlockSize + BlockSize);
+        const Record* records = recordsOf(index, blockEnd);
         for (; index < blockEnd; ++index) {
-            const Record& r = block.records[std::size_t(index % BlockSize)];
-            if (!(r.flags & OnChart))
+            const Record& r = records[std::size_t(index % BlockSize)];
+            if (!(r.flags & Record::OnChart))
                 continue;
-            if (r.flags & KeptWhole) {
+            if (r.flags & Record::KeptWhole) {
                 visit(chartPoint(index));
                 continue;
             }

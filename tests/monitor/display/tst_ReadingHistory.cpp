@@ -42,6 +42,118 @@ QList<ChartPoint> ChartPoints(const ReadingHistory& history) {
     return points;
 }
 
+bool Same(const ChartPoint& a, const ChartPoint& b) {
+    return a.key == b.key && a.temperatureC == b.temperatureC && a.humidity == b.humidity;
+}
+
+QString Text(const ChartPoint& p) {
+    return QStringLiteral("%1 %2 %3")
+        .arg(p.key, 0, 'g', 17)
+        .arg(p.temperatureC, 0, 'g', 17)
+        .arg(p.humidity, 0, 'g', 17);
+}
+
+struct Kept {
+    SensorReading reading;
+    bool onChart = true;
+    // The chart's point while its block was the newest and kept it open.
+    ChartPoint point;
+};
+
+// Readings as a sensor and its user give them over a few blocks: intervals
+// that waver, a clock put back, jumps of months a block's times cannot
+// hold, values off the hundredths, and the chart, the unit and the model
+// switched in the middle of blocks.
+struct EventfulSensor {
+    SensorReading next() {
+        const int dice = int(random.bounded(1000));
+        if (dice < 2)
+            at = at.addMSecs(-qint64(random.bounded(20000)));
+        else if (dice < 3)
+            at = at.addDays(60);
+        else
+            at = at.addMSecs(dice < 500 ? 1000 : 200 + random.bounded(3000));
+        for (std::size_t s = 0; s < switches.size(); ++s) {
+            if (dice % (53 + 36 * int(s)) == 0)
+                switches[s] = !switches[s];
+        }
+        hundredthsC = dice == 7 ? int(random.bounded(-3900, 12000))
+                                : qBound(-3900, hundredthsC + int(random.bounded(-3, 4)), 12000);
+        humidity = qBound(0, humidity + int(random.bounded(-8, 9)), 10000);
+        SensorReading reading = Derived(at, hundredthsC, humidity, switches[1], switches[2]);
+        if (dice >= 990)
+            reading.values.Temperatura += 0.001;
+        return reading;
+    }
+    bool onChart() const { return switches[0]; }
+
+    QRandomGenerator random{3};
+    QDateTime at = Start;
+    int hundredthsC = 2150;
+    int humidity = 5000;
+    // On the chart, in Fahrenheit, a humidity model.
+    std::array<bool, 3> switches{true, false, true};
+};
+
+void Keep(ReadingHistory& history, QList<Kept>& kept, EventfulSensor& sensor, int count) {
+    for (int i = 0; i < count; ++i) {
+        const SensorReading reading = sensor.next();
+        history.append(reading, sensor.onChart());
+        kept.append({reading, sensor.onChart(), history.chartPoint(history.end() - 1)});
+    }
+}
+
+QList<ChartPoint> ExpectedPoints(const ReadingHistory& history, const QList<Kept>& kept) {
+    QList<ChartPoint> points;
+    for (qint64 i = history.chartBegin(); i < history.end(); ++i) {
+        if (kept[i].onChart)
+            points.append(kept[i].point);
+    }
+    return points;
+}
+
+void CompareChartPoints(const QList<ChartPoint>& actual, const QList<ChartPoint>& expected) {
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype i = 0; i < actual.size(); ++i)
+        QVERIFY2(Same(actual[i], expected[i]),
+                 qPrintable(Text(actual[i]) + " " + Text(expected[i])));
+}
+
+// Lines and points asked for in an order that hops between blocks.
+void CompareHopping(const ReadingHistory& history, const QList<Kept>& kept) {
+    QRandomGenerator random(5);
+    const qint64 from = std::min(history.memoBegin(), history.chartBegin());
+    for (int n = 0; n < 20000; ++n) {
+        const qint64 i = from + qint64(random.bounded(history.end() - from));
+        QCOMPARE(history.memoLine(i),
+                 i < history.memoBegin() ? QString() : LineOf(kept[i].reading));
+        QVERIFY2(Same(history.chartPoint(i), kept[i].point), qPrintable(QString::number(i)));
+    }
+}
+
+void CompareWithReadings(const ReadingHistory& history, const QList<Kept>& kept) {
+    CompareHopping(history, kept);
+    QByteArray text;
+    for (qint64 i = history.memoBegin(); i < history.end(); ++i)
+        text += (LineOf(kept[i].reading) + QStringLiteral("\r\n")).toUtf8();
+    QCOMPARE(history.memoText(0, history.end()), text);
+    const QList<ChartPoint> expected = ExpectedPoints(history, kept);
+    CompareChartPoints(ChartPoints(history), expected);
+    for (const ChartQuantity quantity : {ChartQuantity::Temperature, ChartQuantity::Humidity}) {
+        QList<ChartPoint> turns;
+        history.forEachChartTurn(
+            0, history.end(), quantity, [](double, double) { return false; },
+            [&](double key, double value) {
+                turns.append({key, quantity == ChartQuantity::Temperature ? value : 0,
+                              quantity == ChartQuantity::Humidity ? value : 0});
+            });
+        QList<ChartPoint> values = expected;
+        for (ChartPoint& p : values)
+            (quantity == ChartQuantity::Temperature ? p.humidity : p.temperatureC) = 0;
+        CompareChartPoints(turns, values);
+    }
+}
+
 QString WallClockText(qint64 msecs, int offset) {
     char text[WallClockTextLength];
     return QString::fromLatin1(text, WriteWallClockText(text, msecs, offset) - text);
@@ -201,6 +313,41 @@ private Q_SLOTS:
         QCOMPARE(bounds->lowest.key, points.first().key);
         history.clearChart();
         QVERIFY(!history.chartBounds());
+    }
+
+    // Full blocks are kept packed: what they give must be what the readings
+    // gave while their block was the newest, before and after clears of the
+    // chart and the memo in the middle of blocks hand the oldest back.
+    void closedBlocksGiveWhatTheReadingsGave() {
+        ReadingHistory history;
+        QList<Kept> kept;
+        EventfulSensor sensor;
+        Keep(history, kept, sensor, 2 * 4096 + 1500);
+        CompareWithReadings(history, kept);
+        if (QTest::currentTestFailed())
+            return;
+        history.clearChart();
+        Keep(history, kept, sensor, 2 * 4096 + 300);
+        history.clearMemo();
+        Keep(history, kept, sensor, 3 * 4096 + 77);
+        CompareWithReadings(history, kept);
+        if (QTest::currentTestFailed())
+            return;
+
+        const std::vector<ChartBlock> blocks = history.chartBlocks();
+        QVERIFY(!blocks.empty());
+        const ChartBlock& first = blocks.front();
+        QCOMPARE(first.begin, history.chartBegin());
+        double lowest = 1e9, highest = -1e9;
+        for (qint64 i = first.begin; i < first.end; ++i) {
+            if (kept[i].onChart) {
+                lowest = std::min(lowest, kept[i].point.temperatureC);
+                highest = std::max(highest, kept[i].point.humidity);
+            }
+        }
+        QVERIFY(first.lowest.temperatureC == lowest);
+        QVERIFY(first.highest.humidity == highest);
+        QCOMPARE(history.memoLine(history.chartBegin() - 1), QString());
     }
 };
 
