@@ -84,8 +84,11 @@ void WebhookDispatch::attempt(const QJsonObject& payload, Done done) {
         return;
     }
     QNetworkRequest request(address_);
+    // Qt sends the Authorization header on to wherever a redirect points:
+    // with a token, a redirect stays on the server the user named.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         token_.isEmpty() ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                          : QNetworkRequest::SameOriginRedirectPolicy);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (!token_.isEmpty())
         request.setRawHeader("Authorization", "Bearer " + token_.toUtf8());

@@ -19,7 +19,8 @@ class QNetworkReply;
 // the address the user set, with the bearer token when one is set. Each
 // request runs on this thread's event loop and nobody waits for it: a
 // webhook that fails holds back no other action. Redirects are followed,
-// never from https to http. A message that failed in a way that may pass
+// never from https to http, and with a token never to another server. A
+// message that failed in a way that may pass
 // (no connection, no answer in time, a 5xx) waits in the outbox and is
 // POSTed again, to the address and with the token set at that moment.
 class WebhookDispatch final : public QObject {

@@ -286,23 +286,45 @@ private Q_SLOTS:
         QVERIFY(waiting.contains("\"alarm\""));
     }
 
-    // Followed to another server, as the cloud's requests are, the same
-    // POST reaching it.
+    // Followed, the same POST reaching its new place; to another server only
+    // without a token, which is for the server the user named.
+    void redirectIsFollowed_data() {
+        QTest::addColumn<bool>("sameServer");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QList<QVariant>>("outcome");
+        const QList<QVariant> delivered{true, "HTTP 200 OK"};
+        QTest::newRow("same server, token") << true << Token << delivered;
+        QTest::newRow("another server, no token") << false << QString() << delivered;
+        QTest::newRow("another server, token")
+            << false << Token << QList<QVariant>{false, "Insecure redirect"};
+    }
+
     void redirectIsFollowed() {
-        LocalHttpServer moved;
-        QVERIFY(moved.listen());
-        server_->setResponse(
-            Response{307,
-                     "Temporary Redirect",
-                     "text/plain",
-                     QByteArray(),
-                     {{"Location", (moved.baseUrl() + QStringLiteral("moved")).toUtf8()}}});
+        QFETCH(bool, sameServer);
+        QFETCH(QString, token);
+        QFETCH(QList<QVariant>, outcome);
+        LocalHttpServer other;
+        QVERIFY(other.listen());
+        LocalHttpServer& moved = sameServer ? *server_ : other;
+        const QByteArray location = (moved.baseUrl() + QStringLiteral("moved")).toUtf8();
+        server_->setHandler([location](const LocalHttpServer::Request& request) {
+            if (request.path == "/moved")
+                return Response{};
+            return Response{
+                307, "Temporary Redirect", "text/plain", QByteArray(), {{"Location", location}}};
+        });
+        hook_->setToken(token);
         post();
-        QCOMPARE(nextEnd(), (QList<QVariant>{true, QStringLiteral("HTTP 200 OK")}));
-        QCOMPARE(moved.requests().size(), 1);
-        QCOMPARE(moved.requests().first().method, QByteArray("POST"));
-        QCOMPARE(moved.requests().first().path, QByteArray("/moved"));
-        QCOMPARE(moved.requests().first().body, server_->requests().first().body);
+        QCOMPARE(nextEnd(), outcome);
+        const QList<LocalHttpServer::Request> arrived = moved.requests().mid(sameServer ? 1 : 0);
+        QCOMPARE(arrived.size(), outcome.first().toBool() ? 1 : 0);
+        if (arrived.isEmpty())
+            return;
+        QCOMPARE(arrived.first().method, QByteArray("POST"));
+        QCOMPARE(arrived.first().path, QByteArray("/moved"));
+        QCOMPARE(arrived.first().body, server_->requests().first().body);
+        QCOMPARE(arrived.first().header("Authorization"),
+                 token.isEmpty() ? QByteArray() : "Bearer " + token.toUtf8());
     }
 
     // From https on to https, never down to http: the token and the
