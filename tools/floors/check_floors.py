@@ -15,7 +15,7 @@ import sys
 from pathlib import Path
 
 # room: (what it owns, relative to the root; rooms it may include besides itself)
-# Rooms on the same floor (display, alarms, cloud, metrics) are deliberately absent
+# Rooms on the same floor (display, alarms, cloud, metrics, mqtt) are deliberately absent
 # from one another's lists, and the monitor never meets the service manager.
 ROOMS = {
     "platform": (["src/platform"], []),
@@ -25,8 +25,9 @@ ROOMS = {
     "alarms": (["src/monitor/alarms"], ["sensor", "common", "platform"]),
     "cloud": (["src/monitor/cloud"], ["sensor", "common", "platform"]),
     "metrics": (["src/monitor/metrics"], ["sensor", "common", "platform"]),
+    "mqtt": (["src/monitor/mqtt"], ["sensor", "common", "platform"]),
     "shell": (["src/monitor/shell", "src/monitor/main.cpp"],
-              ["sensor", "display", "alarms", "cloud", "metrics", "common", "platform"]),
+              ["sensor", "display", "alarms", "cloud", "metrics", "mqtt", "common", "platform"]),
     "service_manager": (["src/service_manager"], ["common", "platform"]),
 }
 
