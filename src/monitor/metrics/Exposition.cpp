@@ -94,7 +94,7 @@ void WriteOutcomes(Writer& out, const MetricsSnapshot& s) {
 }
 
 void WriteDeliveries(Writer& out, const MetricsSnapshot& s) {
-    static constexpr const char* Kinds[] = {"email", "sms", "push"};
+    static constexpr const char* Kinds[] = {"email", "sms", "push", "webhook"};
     out.family("ventaro_messages_waiting", "gauge",
                "Whether a message of the kind waits for its next attempt.");
     for (int kind = 0; kind < MetricsSnapshot::DeliveryCount; ++kind)

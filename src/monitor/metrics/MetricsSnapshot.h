@@ -27,7 +27,7 @@ struct MetricsSnapshot {
     };
     enum Alarm { TemperatureHigh, TemperatureLow, HumidityHigh, HumidityLow, AlarmCount };
     // The kinds of message that are retried when they cannot be delivered.
-    enum Delivery { EmailDelivery, SmsDelivery, PushDelivery, DeliveryCount };
+    enum Delivery { EmailDelivery, SmsDelivery, PushDelivery, WebhookDelivery, DeliveryCount };
 
     QString buildVersion;
     std::optional<Sensor> sensor = {};

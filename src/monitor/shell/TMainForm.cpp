@@ -6,6 +6,7 @@
 #include "HelpActions.h"
 #include "WaitingMessages.h"
 #include "about/TAboutForm.h"
+#include "automation/TDomoticaForm.h"
 #include "common/lang/GestioneLingua.h"
 #include "common/lang/Languages.h"
 #include "common/lang/SiLang.h"
@@ -21,6 +22,7 @@
 #include "monitor/alarms/evaluation/AlarmEvaluation.h"
 #include "monitor/alarms/mail/EmailDispatch.h"
 #include "monitor/alarms/sms/SmsDispatch.h"
+#include "monitor/alarms/webhook/WebhookDispatch.h"
 #include "monitor/cloud/CloudLink.h"
 #include "monitor/display/HistoryChart.h"
 #include "monitor/display/MeasurementLog.h"
@@ -30,6 +32,7 @@
 #include "monitor/display/TimeWindow.h"
 #include "monitor/display/TrayPresence.h"
 #include "monitor/metrics/MonitorMetrics.h"
+#include "monitor/mqtt/MqttLink.h"
 #include "monitor/sensor/Acquisition.h"
 #include "monitor/sensor/DeviceDiscovery.h"
 #include "monitor/sensor/ReadingPipeline.h"
@@ -103,7 +106,9 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
     , push_(*cloud_)
     , pipeline_(new ReadingPipeline(w_, link_, *platform.clock, this))
     , metrics_(new MonitorMetrics(link_, *pipeline_, this))
-    , settings_(new MainSettings(w_, store_, *tray_, *chart_, *log_, *cloud_, *metrics_, this))
+    , mqtt_(new MqttLink(link_, this))
+    , settings_(new MainSettings(w_, store_, *tray_, *chart_, *log_, *cloud_, *metrics_,
+                                 mqttSettings_, webhookSettings_, this))
     , views_(new ReadingViews(w_, strings_.display, link_, *chart_, *tray_, this))
     , units_(new UnitSwitch(w_, link_, this))
     , help_(new HelpActions(
@@ -125,6 +130,8 @@ TMainForm::TMainForm(const Platform& platform, SettingsStore& store, GestioneLin
     , waiting_(new WaitingMessages(notes_, *metrics_, strings_, this))
     , alarmState_(new AlarmStateShown(alarms_->evaluation(), link_, *views_, notes_,
                                       strings_.alarms, *platform.clock, this))
+    , hubForm_(new TDomoticaForm(*mqtt_, mqttSettings_, alarms_->webhook(), webhookSettings_,
+                                 store_, lingua_, this))
     , exitDialog_(new TEsciForm(store_, *platform.prompts, lingua_, this,
                                 [this] { return tray_->anySwitchOn(); }))
     , aboutBox_(new TAboutForm(*platform.shell, *platform.prompts, lingua_, this))
@@ -154,6 +161,8 @@ void TMainForm::wireControls() {
     aboutBox_->FormCreate();
     connect(w_.AdvBtnInfo, &QAbstractButton::clicked, this, &TMainForm::Informazioni1Click);
     w_.AdvBtnInfo->setEnabled(true);
+    connect(w_.AdvBtnDomotica, &QAbstractButton::clicked, hubForm_, &TDomoticaForm::openForm);
+    w_.AdvBtnDomotica->setEnabled(true);
     connect(w_.ExitBtn, &QAbstractButton::clicked, this, &TMainForm::ExitBtnClick);
     connect(w_.Esci1, &QAction::triggered, this, &TMainForm::ExitBtnClick);
     connect(w_.cmdLingua, &QComboBox::currentIndexChanged, this, &TMainForm::cmdLinguaChange);
@@ -205,11 +214,12 @@ void TMainForm::wireAlarms() {
     w_.AdvBtnImpostazioni->setEnabled(true);
     connect(w_.AdvBtnServizio, &QAbstractButton::clicked, this, &TMainForm::AdvBtnServizioClick);
     w_.AdvBtnServizio->setEnabled(true);
-    connect(&alarms_->evaluation(), &AlarmEvaluation::limitsChecked, metrics_,
-            [this](const LimitStates& s) {
-                metrics_->setAlarms(s.temperatureHigh, s.temperatureLow, s.humidityHigh,
-                                    s.humidityLow);
-            });
+    connect(
+        &alarms_->evaluation(), &AlarmEvaluation::limitsChecked, metrics_,
+        [this](const LimitStates& s) {
+            metrics_->setAlarms(s.temperatureHigh, s.temperatureLow, s.humidityHigh, s.humidityLow);
+            mqtt_->setAlarms(s.temperatureHigh, s.temperatureLow, s.humidityHigh, s.humidityLow);
+        });
     connect(&alarms_->emails(), &EmailDispatch::sendEnded, metrics_, &MonitorMetrics::emailEnded);
     connect(&alarms_->sms(), &SmsDispatch::smsEnded, metrics_, &MonitorMetrics::smsEnded);
 }
@@ -223,6 +233,7 @@ void TMainForm::wireDeliveries() {
     waiting_->watch(alarms_->emails().pending(), MetricsSnapshot::EmailDelivery);
     waiting_->watch(alarms_->sms().pending(), MetricsSnapshot::SmsDelivery);
     waiting_->watch(cloud_->pending(), MetricsSnapshot::PushDelivery);
+    waiting_->watch(alarms_->webhook().pending(), MetricsSnapshot::WebhookDelivery);
 }
 
 void TMainForm::wireReadings() {
@@ -312,12 +323,21 @@ void TMainForm::FormCreate() {
     setInitialState();
     settings_->LeggiImpostazioni();
     metrics_->start();
+    startHub();
     waiting_->start(store_);
     w_.ColorTemp->setColor(w_.Series1->pen().color());
     w_.ColorRH->setColor(w_.Series2->pen().color());
     if (w_.ChkAutoUpdate->isChecked())
         w_.TimerAutoUpdate->start();
     WriteLog(QStringLiteral("App started"));
+}
+
+void TMainForm::startHub() {
+    alarms_->webhook().setAddress(webhookSettings_.url);
+    alarms_->webhook().setToken(webhookSettings_.token);
+    mqtt_->setSettings(mqttSettings_);
+    if (mqttSettings_.enabled)
+        mqtt_->start();
 }
 
 void TMainForm::setInitialState() {

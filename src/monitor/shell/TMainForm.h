@@ -4,6 +4,8 @@
 #include "MainStrings.h"
 #include "StatusNotes.h"
 #include "mainwindow/MainWidgets.h"
+#include "monitor/alarms/webhook/WebhookSettingsGroup.h"
+#include "monitor/mqtt/MqttSettings.h"
 #include "monitor/sensor/SensorLink.h"
 #include "monitor/sensor/hid/HidDevice.h"
 #include "platform/Platform.h"
@@ -26,6 +28,7 @@ class HistoryChart;
 class MainSettings;
 class MeasurementLog;
 class MonitorMetrics;
+class MqttLink;
 class ReadingPipeline;
 class ReadingViews;
 class SensorCommand;
@@ -38,6 +41,7 @@ class AutoUpdate;
 class TAboutForm;
 class TUpdateForm;
 class TEsciForm;
+class TDomoticaForm;
 class TrayPresence;
 class UnitSwitch;
 
@@ -107,6 +111,7 @@ private:
     void AdvBtnUpdateClick();
     void wireUpdates();
     void AdvBtnServizioClick();
+    void startHub();
 
     Platform platform_;
     SettingsStore& store_;
@@ -114,6 +119,9 @@ private:
     MainWidgets w_;
     MainStrings strings_;
     SensorLink link_;
+    // The home-automation values in force, read and written with the rest.
+    MqttSettings mqttSettings_;
+    WebhookSettings webhookSettings_;
     // The rooms, each made after what it is given. The QObjects among them
     // are children of the window.
     SiLang* siLang1;
@@ -124,6 +132,7 @@ private:
     CloudPush push_;
     ReadingPipeline* pipeline_;
     MonitorMetrics* metrics_;
+    MqttLink* mqtt_;
     MainSettings* settings_;
     ReadingViews* views_;
     UnitSwitch* units_;
@@ -138,6 +147,7 @@ private:
     StatusNotes notes_;
     WaitingMessages* waiting_;
     AlarmStateShown* alarmState_;
+    TDomoticaForm* hubForm_;
     TEsciForm* exitDialog_;
     TAboutForm* aboutBox_;
     TUpdateForm* updateWizard_;

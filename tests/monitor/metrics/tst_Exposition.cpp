@@ -76,10 +76,12 @@ private Q_SLOTS:
         MetricsSnapshot s;
         s.waiting[MetricsSnapshot::SmsDelivery] = true;
         s.retries[MetricsSnapshot::EmailDelivery] = 3;
+        s.waiting[MetricsSnapshot::WebhookDelivery] = true;
         const QStringList samples = Samples(Exposition(s));
         for (const char* expected : {"ventaro_messages_waiting{kind=\"email\"} 0",
                                      "ventaro_messages_waiting{kind=\"sms\"} 1",
                                      "ventaro_messages_waiting{kind=\"push\"} 0",
+                                     "ventaro_messages_waiting{kind=\"webhook\"} 1",
                                      "ventaro_message_retries_total{kind=\"email\"} 3",
                                      "ventaro_message_retries_total{kind=\"push\"} 0"})
             QVERIFY2(samples.contains(QLatin1String(expected)), expected);

@@ -75,6 +75,10 @@ struct MainWidgets : SensorWidgets, DisplayWidgets, AlarmToggles, CloudWidgets {
     QLabel* LblBatteria = nullptr;
     QGroupBox* AdvToolBarDispositivo = nullptr;
 
+    // Page "Web & App": the home-automation hub.
+    QGroupBox* AdvToolBarDomotica = nullptr;
+    QToolButton* AdvBtnDomotica = nullptr;
+
     // Page "Help".
     QGroupBox* AdvToolBarGuida = nullptr;
     QToolButton* AdvGlowManuale = nullptr;

@@ -94,6 +94,16 @@ void buildSendGroup(QWidget* page, MainWidgets& w) {
     buildSensorCodeRow(group, column, w);
 }
 
+void buildHubGroup(QWidget* page, MainWidgets& w) {
+    QGroupBox* group = w.AdvToolBarDomotica =
+        AddRibbonGroup(page, "AdvToolBarDomotica", QStringLiteral("Domotica"));
+    w.AdvBtnDomotica = AddRibbonButton(group, "AdvBtnDomotica", QStringLiteral("MQTT e Webhook"),
+                                       QStyle::SP_DriveNetIcon);
+    w.AdvBtnDomotica->setToolTip(
+        QStringLiteral("Pubblica letture e allarmi su un broker MQTT e invia gli allarmi a un "
+                       "indirizzo web"));
+}
+
 } // namespace
 
 void BuildWebPage(QTabWidget* pager, MainWidgets& w) {
@@ -101,5 +111,6 @@ void BuildWebPage(QTabWidget* pager, MainWidgets& w) {
     w.AdvPageWeb = AddRibbonPage(pager, "AdvPageWeb", QStringLiteral("Web && App"));
     buildLoginGroup(w.AdvPageWeb, w);
     buildSendGroup(w.AdvPageWeb, w);
-    DisableUntilWired({w.btnLogin, w.btnVerifica});
+    buildHubGroup(w.AdvPageWeb, w);
+    DisableUntilWired({w.btnLogin, w.btnVerifica, w.AdvBtnDomotica});
 }

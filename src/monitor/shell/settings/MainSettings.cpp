@@ -17,21 +17,56 @@ using namespace MonitorValues;
 // The unit is read before the vertical limits: its switch converts the
 // limits on show, and the stored ones must win.
 const std::vector<StoredValue> ReadOrder{
-    ColoreTemp,   ColoreRH,         IconaTemp,      IconaRH,    Popup,    GraficoTemp,
-    GraficoRH,    AutoStartMonitor, StartMinimized, AutoUpdate, Lingua,   UnitaMisura,
-    Calibrazione, RitardoAcq,       CustomAutosave, AsseVAuto,  AsseVMin, AsseVMax,
-    AsseOAuto,    AsseOPerc,        AsseOMin,       AsseOMax,   AsseOSec, AsseOMis,
-    AutoSaveLog,  AutoSaveLogMin,   WebUser,        WebPass,    InviaWeb, InviaPush,
-    WebServer,    MetricsListen};
+    ColoreTemp,   ColoreRH,         IconaTemp,      IconaRH,      Popup,    GraficoTemp,
+    GraficoRH,    AutoStartMonitor, StartMinimized, AutoUpdate,   Lingua,   UnitaMisura,
+    Calibrazione, RitardoAcq,       CustomAutosave, AsseVAuto,    AsseVMin, AsseVMax,
+    AsseOAuto,    AsseOPerc,        AsseOMin,       AsseOMax,     AsseOSec, AsseOMis,
+    AutoSaveLog,  AutoSaveLogMin,   WebUser,        WebPass,      InviaWeb, InviaPush,
+    WebServer,    MetricsListen,    MqttEnabled,    MqttHost,     MqttPort, MqttTls,
+    MqttCaFile,   MqttUser,         MqttPass,       MqttClientId, MqttBase, MqttDiscoveryPrefix,
+    WebhookUrl,   WebhookToken};
 
 // The switches that store themselves when clicked and nothing else are not
 // written here; those that also belong to the full save are.
-const std::vector<StoredValue> WriteOrder{
-    AsseVAuto,      AsseVMin,         AsseVMax,       AsseOAuto,  AsseOPerc,   AsseOMin,
-    AsseOMax,       AsseOSec,         AsseOMis,       ColoreTemp, ColoreRH,    AutoSaveLog,
-    AutoSaveLogMin, AutoStartMonitor, StartMinimized, AutoUpdate, UnitaMisura, Lingua,
-    RitardoAcq,     Calibrazione,     CustomAutosave, WebUser,    WebPass,     InviaWeb,
-    InviaPush,      WebServer,        MetricsListen};
+const std::vector<StoredValue> WriteOrder{AsseVAuto,
+                                          AsseVMin,
+                                          AsseVMax,
+                                          AsseOAuto,
+                                          AsseOPerc,
+                                          AsseOMin,
+                                          AsseOMax,
+                                          AsseOSec,
+                                          AsseOMis,
+                                          ColoreTemp,
+                                          ColoreRH,
+                                          AutoSaveLog,
+                                          AutoSaveLogMin,
+                                          AutoStartMonitor,
+                                          StartMinimized,
+                                          AutoUpdate,
+                                          UnitaMisura,
+                                          Lingua,
+                                          RitardoAcq,
+                                          Calibrazione,
+                                          CustomAutosave,
+                                          WebUser,
+                                          WebPass,
+                                          InviaWeb,
+                                          InviaPush,
+                                          WebServer,
+                                          MetricsListen,
+                                          MqttEnabled,
+                                          MqttHost,
+                                          MqttPort,
+                                          MqttTls,
+                                          MqttCaFile,
+                                          MqttUser,
+                                          MqttPass,
+                                          MqttClientId,
+                                          MqttBase,
+                                          MqttDiscoveryPrefix,
+                                          WebhookUrl,
+                                          WebhookToken};
 
 const std::vector<StoredValue> StartupOrder{StartMinimized, IconaTemp, IconaRH};
 
@@ -54,7 +89,8 @@ private:
 
 MainSettings::MainSettings(const MainWidgets& widgets, SettingsStore& store, TrayPresence& tray,
                            HistoryChart& chart, MeasurementLog& log, CloudLink& cloud,
-                           MonitorMetrics& metrics, QObject* parent)
+                           MonitorMetrics& metrics, MqttSettings& mqtt, WebhookSettings& webhook,
+                           QObject* parent)
     : QObject(parent)
     , store_(store)
     , tray_(tray)
@@ -66,6 +102,8 @@ MainSettings::MainSettings(const MainWidgets& widgets, SettingsStore& store, Tra
     , alarms_(widgets)
     , cloudValues_(widgets, cloud)
     , metrics_(metrics)
+    , mqtt_(mqtt)
+    , webhook_(webhook)
     , window_(widgets) {}
 
 const std::vector<StoredValue>& MainSettings::readOrder() {
@@ -76,8 +114,8 @@ const std::vector<StoredValue>& MainSettings::writeOrder() {
     return WriteOrder;
 }
 
-std::array<const SettingsGroup*, 6> MainSettings::groups() const {
-    return {&sensor_, &display_, &alarms_, &cloudValues_, &metrics_, &window_};
+std::array<const SettingsGroup*, 8> MainSettings::groups() const {
+    return {&sensor_, &display_, &alarms_, &cloudValues_, &metrics_, &mqtt_, &webhook_, &window_};
 }
 
 std::vector<StoredValue> MainSettings::declaredValues() const {

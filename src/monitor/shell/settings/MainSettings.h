@@ -3,9 +3,11 @@
 #include "WindowSettingsGroup.h"
 #include "common/settings/SettingsStore.h"
 #include "monitor/alarms/AlarmToggleGroup.h"
+#include "monitor/alarms/webhook/WebhookSettingsGroup.h"
 #include "monitor/cloud/CloudSettingsGroup.h"
 #include "monitor/display/DisplaySettingsGroup.h"
 #include "monitor/metrics/MetricsSettingsGroup.h"
+#include "monitor/mqtt/MqttSettingsGroup.h"
 #include "monitor/sensor/SensorSettingsGroup.h"
 
 #include <QObject>
@@ -31,7 +33,8 @@ public:
     // hands on to the icons, the chart and the measurement log.
     MainSettings(const MainWidgets& widgets, SettingsStore& store, TrayPresence& tray,
                  HistoryChart& chart, MeasurementLog& log, CloudLink& cloud,
-                 MonitorMetrics& metrics, QObject* parent = nullptr);
+                 MonitorMetrics& metrics, MqttSettings& mqtt, WebhookSettings& webhook,
+                 QObject* parent = nullptr);
 
     // The order in which the values are read, and written.
     static const std::vector<StoredValue>& readOrder();
@@ -45,7 +48,7 @@ public:
     void SalvaImpostazioni();
 
 private:
-    std::array<const SettingsGroup*, 6> groups() const;
+    std::array<const SettingsGroup*, 8> groups() const;
     const SettingsGroup& groupOf(const StoredValue& value) const;
 
     SettingsStore& store_;
@@ -58,5 +61,7 @@ private:
     AlarmToggleGroup alarms_;
     CloudSettingsGroup cloudValues_;
     MetricsSettingsGroup metrics_;
+    MqttSettingsGroup mqtt_;
+    WebhookSettingsGroup webhook_;
     WindowSettingsGroup window_;
 };

@@ -19,6 +19,7 @@
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/sensor/TDispInfoForm.h"
 #include "monitor/shell/about/TAboutForm.h"
+#include "monitor/shell/automation/TDomoticaForm.h"
 #include "monitor/shell/exit/TEsciForm.h"
 #include "monitor/shell/update/TUpdateForm.h"
 
@@ -237,13 +238,15 @@ bool IsMessage(const TranslationTable& table, const QString& shown, int language
 }
 
 QWidget* WindowNamed(MonitorFixture& monitor, const QString& name) {
-    const QHash<QString, QWidget*> windows{{"TEsciForm", &monitor.app.exitDialog()},
-                                           {"TDispInfoForm", &monitor.app.deviceDialog()},
-                                           {"TTurnOffForm", &monitor.app.turnOffDialog()},
-                                           {"TAboutForm", &PartOf<TAboutForm>(monitor.form())},
-                                           {"TUpdateForm", &PartOf<TUpdateForm>(monitor.form())},
-                                           {"TAllarmeForm", &monitor.app.alarmDialog()},
-                                           {"TMainForm", &monitor.form()}};
+    const QHash<QString, QWidget*> windows{
+        {"TEsciForm", &monitor.app.exitDialog()},
+        {"TDispInfoForm", &monitor.app.deviceDialog()},
+        {"TTurnOffForm", &monitor.app.turnOffDialog()},
+        {"TAboutForm", &PartOf<TAboutForm>(monitor.form())},
+        {"TUpdateForm", &PartOf<TUpdateForm>(monitor.form())},
+        {"TAllarmeForm", &monitor.app.alarmDialog()},
+        {"TDomoticaForm", &PartOf<TDomoticaForm>(monitor.form())},
+        {"TMainForm", &monitor.form()}};
     return windows.value(name);
 }
 
@@ -289,6 +292,9 @@ private Q_SLOTS:
             // What the check found, shown from its messages.
             {"TUpdateForm", {"lblStato"}},
             {"TAllarmeForm", AlarmDialogNeutral()},
+            // The broker's state and the test's outcome, from the link's and
+            // the table's messages.
+            {"TDomoticaForm", {"lblMqttStato", "lblWebhookEsito"}},
             {"TMainForm", MainWindowNeutral()}};
         for (const auto& [window, neutral] : windows) {
             for (int language : {Language::Italian, Language::English, Language::Spanish}) {
