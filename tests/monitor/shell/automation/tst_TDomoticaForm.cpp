@@ -61,8 +61,8 @@ class tst_TDomoticaForm : public QObject {
         // The first report is skipped while the sensor takes its settings.
         const QList<quint8> report = ReportAt(22.5);
         for (int i = 0; i < 2; ++i)
-            monitor_->form().HidCtlDeviceData(monitor_->form().sensorLink().DispositivoCorrente,
-                                              0, report.constData(), quint16(report.size()));
+            monitor_->form().HidCtlDeviceData(monitor_->form().sensorLink().DispositivoCorrente, 0,
+                                              report.constData(), quint16(report.size()));
         monitor_->w().AdvBtnDomotica->click();
     }
     void typeBrokerAccount() {
