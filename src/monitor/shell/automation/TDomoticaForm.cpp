@@ -7,6 +7,7 @@
 #include "common/widgets/DialogButton.h"
 #include "common/widgets/RoundLed.h"
 #include "monitor/alarms/webhook/WebhookDispatch.h"
+#include "monitor/alarms/webhook/WebhookPayload.h"
 #include "monitor/mqtt/MqttSettingsGroup.h"
 #include "monitor/shell/mainwindow/RibbonKit.h"
 
@@ -164,11 +165,9 @@ WebhookSettings TDomoticaForm::webhookOnScreen() const {
     return {edtWebhookUrl->text().trimmed(), edtWebhookToken->text()};
 }
 
+// An empty address switches the webhook off.
 bool TDomoticaForm::usableAddress(const QString& url) {
-    const QUrl address(url, QUrl::StrictMode);
-    const QString scheme = address.scheme();
-    if (url.isEmpty() || (address.isValid() && !address.host().isEmpty() &&
-                          (scheme == QStringLiteral("http") || scheme == QStringLiteral("https"))))
+    if (url.isEmpty() || !WebhookAddressRefusal(QUrl(url, QUrl::StrictMode)))
         return true;
     lblWebhookEsito->setText(siLang1->message(QStringLiteral("strsIndirizzoNonValido")));
     return false;
