@@ -9,13 +9,18 @@ namespace {
 // unless it is the last class, and the zig-zagged change in that class's
 // width; a width of zero holds only "no change".
 using Widths = std::array<unsigned, 5>;
-// A steady interval costs one bit, the jitter of a sensor's clock a dozen;
-// the last class holds any change of a 32-bit interval.
-constexpr Widths TimeWidths{0, 7, 9, 12, 34};
+// A steady interval costs nothing past a record's first bit, the jitter of a
+// sensor's clock a dozen bits; the last class holds any change of interval
+// between 32-bit times.
+constexpr Widths TimeWidths{0, 7, 9, 12, 35};
 // The noise of a few hundredths fits the second and third classes; the last
 // holds any change of a 16-bit value.
 constexpr Widths ValueWidths{0, 3, 5, 8, 17};
 constexpr unsigned FlagBits = 8;
+static_assert(TimeWidths.size() - 1 + TimeWidths.back() < 64);
+static_assert(1 + 2 * (ValueWidths.size() - 1 + ValueWidths.back()) < 64);
+constexpr std::size_t MostBitsPerRecord =
+    2 + FlagBits + 4 + TimeWidths.back() + 2 * (4 + ValueWidths.back());
 
 quint64 ZigZag(qint64 value) {
     return (quint64(value) << 1) ^ quint64(value >> 63);
@@ -47,16 +52,33 @@ public:
         put((quint64(1) << k) - 1, unsigned(k + (last ? 0 : 1)));
         put(zigZag, widths[k]);
     }
+    void reserve(std::size_t bits) { words_.reserve(bits / 64 + 1); }
     std::size_t size() const { return size_; }
-    std::vector<quint64> take() {
-        words_.shrink_to_fit();
-        return std::move(words_);
+    // The bits and a word of zeros after them, in a buffer of their own size,
+    // which a block keeps for long.
+    std::vector<quint64> take() const {
+        std::vector<quint64> words;
+        words.reserve(words_.size() + 1);
+        words.assign(words_.begin(), words_.end());
+        words.push_back(0);
+        return words;
     }
 
 private:
     std::vector<quint64> words_;
     std::size_t size_ = 0;
 };
+
+// The change whose code starts `used` bits into `bits`, which must hold all
+// of it; `used` moves past it.
+qint64 ChangeIn(quint64 bits, const Widths& widths, unsigned& used) {
+    const quint64 next = bits >> used;
+    const std::size_t k = std::min<std::size_t>(std::countr_one(next), widths.size() - 1);
+    const unsigned prefix = unsigned(k + (k + 1 == widths.size() ? 0 : 1));
+    const unsigned width = widths[k];
+    used += prefix + width;
+    return UnZigZag(next >> prefix & ((quint64(1) << width) - 1));
+}
 
 class BitReader {
 public:
@@ -65,31 +87,29 @@ public:
         , at_(at) {}
 
     quint64 get(unsigned width) {
-        const quint64 value = width == 64 ? peek() : peek() & ((quint64(1) << width) - 1);
+        const quint64 value = peek() & ((quint64(1) << width) - 1);
         at_ += width;
         return value;
     }
     qint64 getChange(const Widths& widths) {
-        const std::size_t k = std::min<std::size_t>(std::countr_one(peek()), widths.size() - 1);
-        at_ += k + (k + 1 == widths.size() ? 0 : 1);
-        return UnZigZag(get(widths[k]));
+        unsigned used = 0;
+        const qint64 change = ChangeIn(peek(), widths, used);
+        at_ += used;
+        return change;
+    }
+    void skip(unsigned bits) { at_ += bits; }
+    // The next 64 bits; the words end with one past the bits.
+    quint64 peek() const {
+        const std::size_t word = at_ / 64, shift = at_ % 64;
+        return words_[word] >> shift | (words_[word + 1] << 1) << (63 - shift);
     }
 
 private:
-    // The next 64 bits, zeros past the end.
-    quint64 peek() const {
-        const std::size_t word = at_ / 64, shift = at_ % 64;
-        quint64 value = words_[word] >> shift;
-        if (shift != 0 && word + 1 < words_.size())
-            value |= words_[word + 1] << (64 - shift);
-        return value;
-    }
-
     const std::vector<quint64>& words_;
     std::size_t at_;
 };
 
-// What a record is kept as the change from; each section starts from zeros.
+// What a record is kept as the change from.
 struct Previous {
     quint8 flags = 0;
     qint64 sinceBaseMs = 0;
@@ -98,31 +118,56 @@ struct Previous {
     qint64 humidityHundredths = 0;
 };
 
+// Where a section starts from: the reading before it of a sensor read once a
+// second since the block began, in a room at 20 °C and 50 %, on the chart.
+Previous SectionStart(std::size_t section) {
+    constexpr qint64 Second = 1000;
+    const auto first = qint64(section * PackedRecords::SectionLength);
+    return {HistoryRecord::OnChart | HistoryRecord::HumidityModel, (first - 1) * Second, Second,
+            2000, 5000};
+}
+
+// A record whose flags and interval are those of the one before costs one
+// bit for them; any other says whether its flags changed, then its time.
 void Put(BitWriter& out, const HistoryRecord& r, Previous& previous) {
-    if (r.flags == previous.flags) {
-        out.put(0, 1);
-    } else {
-        out.put(1 | quint64(r.flags) << 1, 1 + FlagBits);
-        previous.flags = r.flags;
-    }
-    if (r.flags & HistoryRecord::KeptWhole)
-        return;
+    const bool whole = r.flags & HistoryRecord::KeptWhole;
     const qint64 interval = qint64(r.sinceBaseMs) - previous.sinceBaseMs;
-    out.putChange(interval - previous.interval, TimeWidths);
+    const bool steady = r.flags == previous.flags && !whole && interval == previous.interval;
+    out.put(steady ? 0 : 1, 1);
+    if (!steady && r.flags == previous.flags)
+        out.put(0, 1);
+    else if (!steady)
+        out.put(1 | quint64(r.flags) << 1, 1 + FlagBits);
+    if (whole) {
+        previous.flags = r.flags;
+        return;
+    }
+    if (!steady)
+        out.putChange(interval - previous.interval, TimeWidths);
     out.putChange(r.hundredthsC - previous.hundredthsC, ValueWidths);
     out.putChange(r.humidityHundredths - previous.humidityHundredths, ValueWidths);
     previous = {r.flags, r.sinceBaseMs, interval, r.hundredthsC, r.humidityHundredths};
 }
 
+// A steady record's first bit and both its values' changes, at most 43
+// bits, are taken in one look at the next bits.
 HistoryRecord Get(BitReader& in, Previous& previous) {
-    if (in.get(1))
-        previous.flags = quint8(in.get(FlagBits));
-    if (previous.flags & HistoryRecord::KeptWhole)
-        return {0, 0, 0, previous.flags};
-    previous.interval += in.getChange(TimeWidths);
+    quint64 bits = in.peek();
+    unsigned used = 1;
+    if (bits & 1) {
+        in.skip(1);
+        if (in.get(1))
+            previous.flags = quint8(in.get(FlagBits));
+        if (previous.flags & HistoryRecord::KeptWhole)
+            return {0, 0, 0, previous.flags};
+        previous.interval += in.getChange(TimeWidths);
+        bits = in.peek();
+        used = 0;
+    }
     previous.sinceBaseMs += previous.interval;
-    previous.hundredthsC += in.getChange(ValueWidths);
-    previous.humidityHundredths += in.getChange(ValueWidths);
+    previous.hundredthsC += ChangeIn(bits, ValueWidths, used);
+    previous.humidityHundredths += ChangeIn(bits, ValueWidths, used);
+    in.skip(used);
     return {quint32(previous.sinceBaseMs), qint16(previous.hundredthsC),
             quint16(previous.humidityHundredths), previous.flags};
 }
@@ -132,11 +177,13 @@ HistoryRecord Get(BitReader& in, Previous& previous) {
 PackedRecords::PackedRecords(std::span<const HistoryRecord> records)
     : size_(records.size()) {
     BitWriter out;
+    out.reserve(records.size() * MostBitsPerRecord);
+    starts_.reserve((records.size() + SectionLength - 1) / SectionLength);
     Previous previous;
     for (std::size_t index = 0; index < records.size(); ++index) {
         if (index % SectionLength == 0) {
             starts_.push_back(quint32(out.size()));
-            previous = {};
+            previous = SectionStart(starts_.size() - 1);
         }
         Put(out, records[index], previous);
     }
@@ -145,7 +192,7 @@ PackedRecords::PackedRecords(std::span<const HistoryRecord> records)
 
 void PackedRecords::unpackSection(std::size_t section, std::span<HistoryRecord> out) const {
     BitReader in(bits_, starts_[section]);
-    Previous previous;
+    Previous previous = SectionStart(section);
     const std::size_t end = std::min(size_, (section + 1) * SectionLength);
     for (std::size_t index = section * SectionLength; index < end; ++index)
         out[index] = Get(in, previous);

@@ -7,12 +7,14 @@
 #include <vector>
 
 // A closed block of records in a few bits each. Each section of
-// `SectionLength` records starts afresh, so a short run can be read without
-// the ones before it; within a section a record is kept as what changed:
-// its flags only when they change, its time as the change of its interval
-// (the delta of the delta of `sinceBaseMs`) and each value as its change
-// from the one before, all in a prefix code that gives the small changes of
-// a steady sensor the fewest bits.
+// `SectionLength` records starts afresh, from what a sensor read once a
+// second in a room at 20 °C and 50 % would give, so that a short run can be
+// read without the ones before it; within a section a record is kept as what
+// changed: one bit when its flags and interval are those of the record
+// before, else its flags when they change and its time as the change of its
+// interval (the delta of the delta of `sinceBaseMs`); then each value as its
+// change from the one before. Changes are written in a prefix code that
+// gives the small changes of a steady sensor the fewest bits.
 class PackedRecords {
 public:
     static constexpr std::size_t SectionLength = 64;
@@ -29,6 +31,7 @@ public:
     std::size_t bytes() const;
 
 private:
+    // One word more than the bits take, so that reading never runs past it.
     std::vector<quint64> bits_;
     // Where each section starts in `bits_`, in bits.
     std::vector<quint32> starts_;

@@ -115,7 +115,7 @@ private:
     static constexpr std::size_t RunsPerBlock =
         RunsBefore.back() + std::size_t(BlockSize / RunLength.back());
     static_assert(RunLength.back() == BlockSize && RunsPerBlock == 73);
-    static_assert(RunLength.front() % PackedRecords::SectionLength == 0);
+    static_assert(BlockSize % PackedRecords::SectionLength == 0);
     using Records = std::array<Record, BlockSize>;
     // The newest block keeps its records open to append to; a full one
     // packs them and hands the open ones back.

@@ -15,7 +15,8 @@ using Records = std::vector<HistoryRecord>;
 constexpr quint8 Shown = HistoryRecord::OnChart | HistoryRecord::HumidityModel;
 constexpr quint8 Whole = HistoryRecord::KeptWhole | HistoryRecord::OnChart;
 
-// One a second from `sinceBaseMs`, the values following `step`.
+// `count` records `intervalMs` apart, the temperature rising by
+// `temperatureStep` over a cycle of five and the humidity unchanging.
 Records Steady(std::size_t count, quint32 intervalMs = 1000, int temperatureStep = 0) {
     Records records;
     for (std::size_t i = 0; i < count; ++i)
@@ -52,7 +53,8 @@ private Q_SLOTS:
         QTest::newRow("none") << Records{};
         QTest::newRow("one") << Records{{7, -12, 3, Shown}};
         QTest::newRow("steady block") << Steady(4096);
-        QTest::newRow("a part section at the end") << Steady(64 * 3 + 17, 997, 3);
+        QTest::newRow("a part section at the end")
+            << Steady(PackedRecords::SectionLength * 3 + 17, 997, 3);
         const quint32 last = std::numeric_limits<quint32>::max();
         QTest::newRow("widest times and values")
             << Records{{0, -32768, 0, Shown},       {last, 32767, 65535, 0}, {0, -32768, 0, 0xF7},
@@ -81,24 +83,25 @@ private Q_SLOTS:
 
     // A section unpacks alone and writes nothing outside it.
     void sectionsStandAlone() {
-        Records records = Steady(64 * 4, 1003, 7);
-        records[130] = {0, 0, 0, Whole};
+        constexpr std::size_t Length = PackedRecords::SectionLength;
+        Records records = Steady(Length * 4, 1003, 7);
+        records[Length * 2 + 2] = {0, 0, 0, Whole};
         const PackedRecords packed(records);
         const HistoryRecord untouched{1, 1, 1, 1};
         Records out(records.size(), untouched);
         packed.unpackSection(2, out);
         for (std::size_t i = 0; i < out.size(); ++i)
-            QCOMPARE(out[i], i / 64 == 2 ? records[i] : untouched);
+            QCOMPARE(out[i], i / Length == 2 ? records[i] : untouched);
     }
 
-    // What a steady sensor's block costs: a bit for its flags and one for
-    // its time, a few for a value that wavers by a hundredth or two, and
-    // about two more for each section's fresh start.
+    // What a steady sensor's block costs: a bit for its flags and time
+    // together, one for a value that stays and a few for one that wavers by
+    // a hundredth or two, and about a bit for where each section starts.
     void steadySensorsTakeFewBits_data() {
         QTest::addColumn<int>("temperatureStep");
         QTest::addColumn<int>("atMostBitsPerRecord");
-        QTest::newRow("unchanging") << 0 << 7;
-        QTest::newRow("wavering") << 1 << 11;
+        QTest::newRow("unchanging") << 0 << 5;
+        QTest::newRow("wavering") << 1 << 9;
     }
     void steadySensorsTakeFewBits() {
         QFETCH(int, temperatureStep);
