@@ -102,15 +102,6 @@ void AlarmLink::wireDialog() {
 
 void AlarmLink::FormCreate() {
     dialog_->FormCreate();
-    readWebhookSettings();
-}
-
-void AlarmLink::readWebhookSettings() {
-    const auto key = store_.open();
-    if (!key)
-        return;
-    webhook_->setAddress(key->readText(MonitorValues::WebhookUrl).value_or(QString()));
-    webhook_->setToken(key->readProtected(MonitorValues::WebhookToken).value_or(QString()));
 }
 
 WebhookReading AlarmLink::webhookReading() const {

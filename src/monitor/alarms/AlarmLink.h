@@ -54,13 +54,12 @@ public:
     TTurnOffForm& countdown() { return *countdown_; }
     EmailDispatch& emails() { return *emails_; }
     SmsDispatch& sms() { return *sms_; }
-    // The alarm messages' POSTs, their address and token read at FormCreate.
+    // The alarm messages' POSTs; off until the shell gives them an address.
     WebhookDispatch& webhook() { return *webhook_; }
 
 private:
     void createEmailDispatch();
     void createSmsDispatch();
-    void readWebhookSettings();
     WebhookReading webhookReading() const;
     void wireEvaluation();
     void wireDialog();
