@@ -37,6 +37,8 @@ MqttLink::MqttLink(const SensorLink& link, QObject* parent)
 }
 
 MqttLink::~MqttLink() {
+    // Nobody is told of a status any more while the link goes.
+    blockSignals(true);
     stop();
 }
 

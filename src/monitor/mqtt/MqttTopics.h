@@ -18,8 +18,8 @@ struct MqttDevice {
 // can stand in a topic level and in an entity id.
 QString TopicSafe(const QString& text);
 
-// The sensor's own part of every name: its serial number, or its model when
-// it has none, made topic-safe; "sensor" when it has neither.
+// What every name takes from the sensor: its serial number, or its model
+// when it has none, made topic-safe; "sensor" when it has neither.
 QString DeviceNode(const MqttDevice& device);
 
 // Every name the link uses, the settings' empty ones filled from the device.
