@@ -233,6 +233,11 @@ void ReadingHistory::clearChart() {
 }
 
 ChartPoint ReadingHistory::chartPoint(qint64 index) const {
+    const Block& block = blockOf(index);
+    if (block.chart && index == block.chart->first)
+        return block.ends[0];
+    if (block.chart && index == block.chart->last)
+        return block.ends[1];
     return {double(msecsOf(index)) / 1000.0, temperatureOf(index, false), humidityOf(index)};
 }
 
@@ -248,7 +253,9 @@ void ReadingHistory::noteChartPoint(Block& block, qint64 index) {
     chartBounds_->end = index + 1;
     chartBounds_->last = index;
     Widen(*chartBounds_, point);
+    block.ends[1] = point;
     if (!block.chart) {
+        block.ends[0] = point;
         block.chart = ChartBlock{index - index % BlockSize, index + 1, index, index, point, point};
         return;
     }

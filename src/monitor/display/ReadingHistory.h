@@ -122,6 +122,9 @@ private:
     struct Block {
         qint64 baseMs = 0;
         std::optional<ChartBlock> chart;
+        // The points of `chart->first` and `chart->last`, which a chart
+        // draws of every block out of sight.
+        std::array<ChartPoint, 2> ends = {};
         std::array<ChartTurns, RunsPerBlock> turns = {};
         std::unique_ptr<Records> open = std::make_unique<Records>();
         PackedRecords packed;
