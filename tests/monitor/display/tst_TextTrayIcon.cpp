@@ -1,4 +1,5 @@
 #include "monitor/display/TextTrayIcon.h"
+#include "monitor/display/WarningColor.h"
 #include "platform/Notifications.h"
 
 #include <QImage>
@@ -28,6 +29,8 @@ private slots:
     void pictureFollowsText_data();
     void pictureFollowsText();
     void longTextsStayInside();
+    void inkReadsOnTheColourOrWarns_data();
+    void inkReadsOnTheColourOrWarns();
     void clickedOnTriggerAndDoubleClick_data();
     void clickedOnTriggerAndDoubleClick();
     void balloonWithoutANotificationArea();
@@ -82,11 +85,11 @@ void tst_TextTrayIcon::pictureFollowsText() {
     QFETCH(QString, other);
 
     const QColor background(204, 232, 255);
-    const QImage picture = TextTrayIcon::renderText(text, background, 32).toImage();
+    const QImage picture = TextTrayIcon::renderText(text, background, Qt::black, 32).toImage();
     QCOMPARE(picture.size(), QSize(32, 32));
     QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
     QCOMPARE(picture.pixelColor(16, 1), background);
-    QVERIFY(picture != TextTrayIcon::renderText(other, background, 32).toImage());
+    QVERIFY(picture != TextTrayIcon::renderText(other, background, Qt::black, 32).toImage());
 }
 
 // A text too wide for the usual size shrinks rather than being cut at the
@@ -94,7 +97,7 @@ void tst_TextTrayIcon::pictureFollowsText() {
 void tst_TextTrayIcon::longTextsStayInside() {
     const QColor background(255, 217, 217);
     const QImage picture =
-        TextTrayIcon::renderText(QStringLiteral("-100"), background, 32).toImage();
+        TextTrayIcon::renderText(QStringLiteral("-100"), background, Qt::black, 32).toImage();
     bool inked = false;
     for (int y = 6; y < 26; ++y) {
         QCOMPARE(picture.pixelColor(0, y), background);
@@ -104,6 +107,26 @@ void tst_TextTrayIcon::longTextsStayInside() {
         }
     }
     QVERIFY(inked);
+}
+
+void tst_TextTrayIcon::inkReadsOnTheColourOrWarns_data() {
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("warning");
+    QTest::addColumn<QColor>("ink");
+    QTest::newRow("pale") << QColor(204, 232, 255) << false << QColor(Qt::black);
+    QTest::newRow("dark") << QColor(20, 20, 90) << false << QColor(Qt::white);
+    QTest::newRow("pale, beyond a limit") << QColor(255, 217, 217) << true << WarningColor();
+}
+
+void tst_TextTrayIcon::inkReadsOnTheColourOrWarns() {
+    QFETCH(QColor, background);
+    QFETCH(bool, warning);
+    TextTrayIcon icon;
+    icon.setColor(background);
+    icon.setWarning(warning);
+    QTEST(icon.ink(), "ink");
+    icon.setWarning(false);
+    QVERIFY(icon.ink() != WarningColor());
 }
 
 void tst_TextTrayIcon::clickedOnTriggerAndDoubleClick_data() {
