@@ -81,6 +81,8 @@ void AlarmLink::wireEvaluation() {
     connect(evaluation_, &AlarmEvaluation::programWanted, dialog_.get(),
             &TAllarmeForm::BtnStartProgrClick);
     connect(evaluation_, &AlarmEvaluation::countdownWanted, countdown_.get(), &QDialog::open);
+    connect(countdown_.get(), &TTurnOffForm::powerOffFailed, evaluation_,
+            &AlarmEvaluation::powerOffFailed);
     connect(evaluation_, &AlarmEvaluation::alarmMessage, webhook_.get(), &WebhookDispatch::post);
 }
 

@@ -144,9 +144,11 @@ void AlarmEvaluation::sendReturnEmail(const AlarmSettingsNow& settings, bool cha
 }
 
 void AlarmEvaluation::openCountdown(const AlarmSettingsNow& settings) {
-    if (!(sensor_.lettura.Temperatura > settings.SogliaSpegnimento) || !settings.ChkShutDown)
+    if (!(sensor_.lettura.Temperatura > settings.SogliaSpegnimento)) {
+        powerOffFailed_ = false;
         return;
-    if (requests_.countdownOpen())
+    }
+    if (!settings.ChkShutDown || powerOffFailed_ || requests_.countdownOpen())
         return;
     Q_EMIT countdownWanted();
 }

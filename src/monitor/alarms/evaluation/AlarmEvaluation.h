@@ -88,6 +88,9 @@ public:
     void sensorSilent(const QDateTime& since);
     // The silent sensor reports again: the end of a silence that was told.
     void sensorReportsAgain();
+    // The system refused the power-off or did not answer: no countdown
+    // opens again until the temperature crosses the shutdown limit anew.
+    void powerOffFailed() { powerOffFailed_ = true; }
 
     bool FuoriLimiteTemp() const { return fuoriLimiteTemp_; }
     bool FuoriLimiteUmi() const { return fuoriLimiteUmi_; }
@@ -134,6 +137,7 @@ private:
     bool fuoriLimiteTemp_ = false;
     bool fuoriLimiteUmi_ = false;
     bool azioniEseguite_ = false;
+    bool powerOffFailed_ = false;
     // The alarm message went since the wait timer last armed the actions; it
     // rests on its own, so that no action waits for it.
     bool alarmTold_ = false;

@@ -138,6 +138,7 @@ void TTurnOffForm::giveUp(const char* logLine, const char* messageId) {
     failureId_ = messageId;
     showFailure();
     BtnAnnullaTurnOff->setEnabled(true);
+    Q_EMIT powerOffFailed();
     if (!isModal())
         return;
     hide();

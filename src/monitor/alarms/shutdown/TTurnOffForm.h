@@ -19,8 +19,8 @@ class SiLang;
 // A request returns at once and is answered later. One refused, or left
 // unanswered for ten seconds, ends the countdown's part: the window says so,
 // gives the cancel button back and stops holding up the main window. It asks
-// no more; only the next countdown, opened by the evaluation once the user
-// has left this one, asks again.
+// no more, and says so: the evaluation opens no countdown again before the
+// temperature has come back below the shutdown limit and crossed it anew.
 class TTurnOffForm : public QDialog {
     Q_OBJECT
 
@@ -35,6 +35,10 @@ public:
     // Escape and the desktop's close request act as the cancel button, and
     // like it do nothing while it is disabled.
     void reject() override;
+
+Q_SIGNALS:
+    // The power-off was refused or not answered.
+    void powerOffFailed();
 
 protected:
     void showEvent(QShowEvent* event) override;

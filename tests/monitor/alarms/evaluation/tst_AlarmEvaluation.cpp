@@ -164,6 +164,7 @@ private slots:
     void enteringAnAlarmWithBothEmailsSendsOne();
     void startProgramIgnoresTheAlarmState();
     void shutdownCountdownOpensOnce();
+    void afterAFailedPowerOffOnlyANewCrossingOpensTheCountdown();
     void regularEmailSchedule();
     void regularEmailTextThatDoesNotFitIsReported();
     void silentSensorRunsTheActionsOnce();
@@ -370,6 +371,24 @@ void tst_AlarmEvaluation::shutdownCountdownOpensOnce() {
     // Cancelled: the next reading above opens it anew.
     rig.countdownShown = false;
     rig.read(51);
+    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("countdown")});
+}
+
+void tst_AlarmEvaluation::afterAFailedPowerOffOnlyANewCrossingOpensTheCountdown() {
+    Rig rig;
+    rig.settingsNow.ChkShutDown = true;
+    rig.settingsNow.SogliaSpegnimento = 50;
+    rig.read(51);
+    QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("countdown")});
+    rig.evaluation->powerOffFailed();
+    // The user leaves the failed countdown; the room is still too hot.
+    rig.countdownShown = false;
+    rig.read(52);
+    rig.read(51);
+    QVERIFY(rig.takeActions().isEmpty());
+    rig.read(49);
+    QVERIFY(rig.takeActions().isEmpty());
+    rig.read(50.5);
     QCOMPARE(rig.takeActions(), QStringList{QStringLiteral("countdown")});
 }
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -226,6 +227,7 @@ private slots:
         mainWindow_->show();
         openAsTheEvaluationDoes();
         QCOMPARE(QApplication::activeModalWidget(), &form());
+        QSignalSpy failed(&form(), &TTurnOffForm::powerOffFailed);
 
         tick(11);
         QCOMPARE(secondsText(), PowerOffText);
@@ -246,6 +248,7 @@ private slots:
         QCOMPARE(secondsText(), said);
         QVERIFY(cancel()->isEnabled());
         QCOMPARE(power_.calls, 1);
+        QCOMPARE(failed.count(), 1);
         QCOMPARE(Logged(), (QStringList{QStringLiteral("Turn off pc show"),
                                         QStringLiteral("PC off"), logged}));
 
