@@ -5,6 +5,7 @@
 #include "SmsReply.h"
 #include "SmsRules.h"
 #include "common/log/DiagnosticLog.h"
+#include "monitor/alarms/NetworkFailure.h"
 #include "platform/Prompts.h"
 
 #include <QCoreApplication>
@@ -46,20 +47,6 @@ QJsonObject SmsMessage(const QString& number, const QString& text, const QString
 
 QString Field(const QJsonObject& message, const char* name) {
     return message.value(QLatin1String(name)).toString();
-}
-
-// The failures that say nothing of the gateway's will: it could not be
-// reached or did not answer. A redirect refused, or to an unknown protocol,
-// comes back the same way every time.
-bool MayPass(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::ProtocolUnknownError:
-        return false;
-    default:
-        return true;
-    }
 }
 
 } // namespace
@@ -252,8 +239,8 @@ DeliveryOutcome SmsDispatch::outcomeOf(const QNetworkReply& reply) const {
         return DeliveryOutcome::delivered();
     if (reply.error() == QNetworkReply::OperationCanceledError)
         return DeliveryOutcome::transient(silenceText());
-    return MayPass(reply.error()) ? DeliveryOutcome::transient(reply.errorString())
-                                  : DeliveryOutcome::permanent(reply.errorString());
+    return NetworkFailureMayPass(reply.error()) ? DeliveryOutcome::transient(reply.errorString())
+                                                : DeliveryOutcome::permanent(reply.errorString());
 }
 
 QString SmsDispatch::silenceText() const {

@@ -1,6 +1,7 @@
 #include "WebhookDispatch.h"
 
 #include "common/log/DiagnosticLog.h"
+#include "monitor/alarms/NetworkFailure.h"
 #include "platform/Clock.h"
 
 #include <QJsonDocument>
@@ -14,19 +15,6 @@ namespace {
 
 // Set on a reply given up at its deadline.
 constexpr char LateProperty[] = "ventaroLate";
-
-// A redirect refused, or to an unknown protocol, comes back the same way
-// every time; any other failure to get an answer may pass.
-bool MayPass(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::TooManyRedirectsError:
-    case QNetworkReply::ProtocolUnknownError:
-        return false;
-    default:
-        return true;
-    }
-}
 
 QString Event(const QJsonObject& payload) {
     return payload.value(QLatin1String("event")).toString();
@@ -136,7 +124,7 @@ DeliveryOutcome WebhookDispatch::outcomeOf(const QNetworkReply& reply,
         return DeliveryOutcome::transient(
             QStringLiteral("the webhook did not answer within %1 seconds")
                 .arg(double(deadline_.count()) / 1000.0));
-    if (!MayPass(reply.error()))
+    if (!NetworkFailureMayPass(reply.error()))
         return DeliveryOutcome::permanent(reply.errorString());
     const QVariant code = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (code.isValid()) {
