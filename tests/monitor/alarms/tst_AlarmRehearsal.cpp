@@ -5,6 +5,7 @@
 #include "LocalSmtpServer.h"
 #include "MonitorFixture.h"
 #include "PortGate.h"
+#include "QuietSensor.h"
 #include "SensorReports.h"
 #include "common/delivery/Outbox.h"
 #include "common/widgets/OfficeStatusBar.h"
@@ -18,8 +19,6 @@
 #include "monitor/alarms/shutdown/TTurnOffForm.h"
 #include "monitor/alarms/sms/SmsDispatch.h"
 #include "monitor/sensor/SensorLinkState.h"
-#include "monitor/sensor/simulator/ScenarioParser.h"
-#include "monitor/sensor/simulator/SimulatedHidBackend.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -44,13 +43,6 @@ namespace {
 const QString Note = QStringLiteral("\n\r");
 const QString EmailSent =
     QStringLiteral("E' stata inviata un'email di allarme all'indirizzo impostato.");
-
-std::unique_ptr<SimulatedHidBackend> quietSensor() {
-    QString error;
-    auto parsed = ParseScenario(QStringLiteral("device product=\"Pellago RH\" pace=86400000\n"),
-                                QStringLiteral("rehearsal"), QDir::current(), &error);
-    return parsed ? std::make_unique<SimulatedHidBackend>(std::move(*parsed)) : nullptr;
-}
 
 // Appends to `path` until the file system has no room left.
 void FillUp(const QString& path) {
@@ -113,7 +105,7 @@ class tst_AlarmRehearsal : public QObject {
     void startMonitor(Prompts* boxes = nullptr) {
         received_.clear();
         server_.takeReceived();
-        hid_ = quietSensor();
+        hid_ = QuietSensor();
         monitor_ = std::make_unique<MonitorFixture>(DataFolders::settingsFile(), hid_.get(), boxes);
         monitor_->start();
     }

@@ -4,16 +4,14 @@
 
 #include "LocalHttpServer.h"
 #include "MonitorFixture.h"
+#include "QuietSensor.h"
 #include "SensorReports.h"
 #include "common/settings/SettingsStore.h"
 #include "monitor/alarms/AlarmLink.h"
 #include "monitor/alarms/dialog/AlarmTextRules.h"
 #include "monitor/alarms/dialog/TAllarmeForm.h"
 #include "monitor/sensor/SensorLink.h"
-#include "monitor/sensor/simulator/ScenarioParser.h"
-#include "monitor/sensor/simulator/SimulatedHidBackend.h"
 
-#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -25,13 +23,6 @@ const QString Back = QStringLiteral("I valori sono rientrati nel range desiderat
 const QString Again = QStringLiteral("Il sensore trasmette di nuovo");
 // Three intervals of 30 s and a little more.
 constexpr qint64 SilenceMs = 92 * 1000;
-
-std::unique_ptr<SimulatedHidBackend> quietSensor() {
-    QString error;
-    auto parsed = ParseScenario(QStringLiteral("device product=\"Pellago RH\" pace=86400000\n"),
-                                QStringLiteral("webhook"), QDir::current(), &error);
-    return parsed ? std::make_unique<SimulatedHidBackend>(std::move(*parsed)) : nullptr;
-}
 
 } // namespace
 
@@ -83,7 +74,7 @@ private Q_SLOTS:
     // switched on; the token travels with each.
     void eachMomentPostsOnce() {
         storeSettings();
-        hid_ = quietSensor();
+        hid_ = QuietSensor();
         QVERIFY(hid_);
         monitor_ = std::make_unique<MonitorFixture>(DataFolders::settingsFile(), hid_.get());
         QVERIFY(monitor_->start());

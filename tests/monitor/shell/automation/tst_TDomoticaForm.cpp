@@ -6,18 +6,16 @@
 #include "LocalHttpServer.h"
 #include "LocalMosquitto.h"
 #include "MonitorFixture.h"
+#include "QuietSensor.h"
 #include "SensorReports.h"
 #include "WindowPart.h"
 #include "common/settings/SettingsStore.h"
 #include "common/widgets/RoundLed.h"
 #include "monitor/mqtt/MqttLink.h"
-#include "monitor/sensor/simulator/ScenarioParser.h"
-#include "monitor/sensor/simulator/SimulatedHidBackend.h"
 #include "monitor/shell/automation/TDomoticaForm.h"
 #include "platform/DataFolders.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,18 +23,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
-
-namespace {
-
-std::unique_ptr<SimulatedHidBackend> QuietSensor() {
-    QString error;
-    auto parsed = ParseScenario(QStringLiteral("device product=\"Pellago RH\" serial=\"A17\" "
-                                               "pace=86400000\n"),
-                                QStringLiteral("quiet"), QDir::current(), &error);
-    return parsed ? std::make_unique<SimulatedHidBackend>(std::move(*parsed)) : nullptr;
-}
-
-} // namespace
 
 class tst_TDomoticaForm : public QObject {
     Q_OBJECT
@@ -54,7 +40,7 @@ class tst_TDomoticaForm : public QObject {
     QString said(const char* label) { return child<QLabel>(label)->text(); }
     // The monitor over a sensor that has reported, its window open.
     void startMonitor() {
-        hid_ = QuietSensor();
+        hid_ = QuietSensor(QStringLiteral("product=\"Pellago RH\" serial=\"A17\""));
         monitor_ = std::make_unique<MonitorFixture>(hid_.get());
         monitor_->start();
         QTRY_VERIFY(monitor_->form().sensorLink().DispositivoCorrente);

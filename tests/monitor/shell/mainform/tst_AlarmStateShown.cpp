@@ -4,31 +4,17 @@
 // limits, or once the readings stop, all of it goes.
 
 #include "MonitorFixture.h"
+#include "QuietSensor.h"
 #include "SensorReports.h"
 #include "common/widgets/OfficeStatusBar.h"
 #include "monitor/alarms/dialog/AlarmTextRules.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/WarningColor.h"
-#include "monitor/sensor/simulator/ScenarioParser.h"
-#include "monitor/sensor/simulator/SimulatedHidBackend.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-// A "Pellago RH" that sends nothing by itself: the test hands it reports.
-std::unique_ptr<SimulatedHidBackend> QuietSensor() {
-    QString error;
-    auto parsed = ParseScenario(QStringLiteral("device product=\"Pellago RH\" pace=86400000\n"),
-                                QStringLiteral("quiet"), QDir::current(), &error);
-    return parsed ? std::make_unique<SimulatedHidBackend>(std::move(*parsed)) : nullptr;
-}
-
-} // namespace
 
 class tst_AlarmStateShown : public QObject {
     Q_OBJECT
