@@ -1,19 +1,21 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 
-#include <atomic>
+#include <functional>
+#include <memory>
 
 struct mosquitto;
+class MqttAttempt;
 
-// A thin hold on one libmosquitto client. Its network work runs on
-// libmosquitto's own thread; every callback of that thread reaches this
-// object's thread as a queued signal. Each connection attempt lives until it
-// fails or is closed: the client never retries by itself, whoever owns it
-// decides when to open it again.
+// A thin hold on one libmosquitto client. Nothing it does waits on the
+// network: the broker's name is looked up and the connection opened on a
+// thread of their own, the network work runs on libmosquitto's thread, and
+// every callback reaches this object's thread as a queued signal. Each
+// connection attempt lives until it fails or is closed: the client never
+// retries by itself, whoever owns it decides when to open it again.
 class MqttClient : public QObject {
     Q_OBJECT
 
@@ -36,7 +38,11 @@ public:
     enum class Failure { Lost, Refused, Tls };
     Q_ENUM(Failure)
 
-    explicit MqttClient(QObject* parent = nullptr);
+    // Opens a prepared libmosquitto client; libmosquitto's own asynchronous
+    // connect unless told otherwise.
+    using Connector = std::function<int(mosquitto*, const char* host, int port, int keepAlive)>;
+
+    explicit MqttClient(QObject* parent = nullptr, Connector connector = {});
     // Stops the network thread without waiting for what is still unsent.
     ~MqttClient() override;
 
@@ -58,24 +64,17 @@ Q_SIGNALS:
     void messageArrived(const QString& topic, const QByteArray& payload);
 
 private:
-    static void onConnect(mosquitto* client, void* self, int code);
-    static void onDisconnect(mosquitto* client, void* self, int code);
-    static void onLog(mosquitto* client, void* self, int level, const char* text);
-    bool configure(const Options& options, QString* error);
-    void failSoon(Failure failure, const QString& reason);
-    void attemptEnded(int attempt, Failure failure, const QString& reason);
-    void stopThread(bool force);
-    // The network thread's account of the end, from its callbacks.
-    std::pair<Failure, QString> endOf(int code);
+    friend class MqttAttempt;
 
-    mosquitto* client_ = nullptr;
-    bool threadRunning_ = false;
-    // Which attempt the network thread's news belongs to: news of an attempt
-    // already closed is dropped.
-    std::atomic<int> attempt_{0};
+    bool holds(int number) const { return attempt_ && number == number_; }
+    void attemptConnected();
+    void attemptEnded(Failure failure, const QString& reason);
+    void failSoon(Failure failure, const QString& reason);
+
+    Connector connector_;
+    std::shared_ptr<MqttAttempt> attempt_;
+    // Which attempt news belongs to: news of an attempt already closed is
+    // dropped.
+    int number_ = 0;
     bool connected_ = false;
-    // Set by the network thread, read there too.
-    std::atomic<int> refusal_{0};
-    QMutex errorMutex_;
-    QString lastError_;
 };
