@@ -26,7 +26,7 @@ quint64 ZigZag(qint64 value) {
     return (quint64(value) << 1) ^ quint64(value >> 63);
 }
 
-qint64 UnZigZag(quint64 value) {
+constexpr qint64 UnZigZag(quint64 value) {
     return qint64(value >> 1) ^ -qint64(value & 1);
 }
 
@@ -71,7 +71,7 @@ private:
 
 // The change whose code starts `used` bits into `bits`, which must hold all
 // of it; `used` moves past it.
-qint64 ChangeIn(quint64 bits, const Widths& widths, unsigned& used) {
+constexpr qint64 ChangeIn(quint64 bits, const Widths& widths, unsigned& used) {
     const quint64 next = bits >> used;
     const std::size_t k = std::min<std::size_t>(std::countr_one(next), widths.size() - 1);
     const unsigned prefix = unsigned(k + (k + 1 == widths.size() ? 0 : 1));
@@ -149,10 +149,43 @@ void Put(BitWriter& out, const HistoryRecord& r, Previous& previous) {
     previous = {r.flags, r.sinceBaseMs, interval, r.hundredthsC, r.humidityHundredths};
 }
 
+// What the next few bits say when they hold a whole steady record: its
+// values' changes and the bits it takes; no bits when they hold another.
+struct SmallChanges {
+    qint8 temperature = 0;
+    qint8 humidity = 0;
+    quint8 bits = 0;
+};
+constexpr unsigned SmallChangeBits = 11;
+
+// Most records of a sensor read at a steady pace change each value by a few
+// hundredths at most, so their few bits are looked up instead of decoded.
+constexpr std::array<SmallChanges, std::size_t(1) << SmallChangeBits> SmallChangesOf = [] {
+    std::array<SmallChanges, std::size_t(1) << SmallChangeBits> table{};
+    for (quint64 next = 0; next < table.size(); next += 2) {
+        unsigned used = 1;
+        const qint64 temperature = ChangeIn(next, ValueWidths, used);
+        const qint64 humidity = ChangeIn(next, ValueWidths, used);
+        const auto fits = [](qint64 change) { return change >= -128 && change <= 127; };
+        if (used <= SmallChangeBits && fits(temperature) && fits(humidity))
+            table[next] = {qint8(temperature), qint8(humidity), quint8(used)};
+    }
+    return table;
+}();
+
 // A steady record's first bit and both its values' changes, at most 43
 // bits, are taken in one look at the next bits.
 HistoryRecord Get(BitReader& in, Previous& previous) {
     quint64 bits = in.peek();
+    const SmallChanges small = SmallChangesOf[bits & (SmallChangesOf.size() - 1)];
+    if (small.bits != 0) {
+        in.skip(small.bits);
+        previous.sinceBaseMs += previous.interval;
+        previous.hundredthsC += small.temperature;
+        previous.humidityHundredths += small.humidity;
+        return {quint32(previous.sinceBaseMs), qint16(previous.hundredthsC),
+                quint16(previous.humidityHundredths), previous.flags};
+    }
     unsigned used = 1;
     if (bits & 1) {
         in.skip(1);

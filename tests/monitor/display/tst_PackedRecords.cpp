@@ -65,6 +65,17 @@ private Q_SLOTS:
         QTest::newRow("kept whole between")
             << Records{{1000, 2100, 4000, Shown}, {0, 0, 0, Whole}, {2000, 2101, 4000, Shown},
                        {0, 0, 0, Whole},          {0, 0, 0, Whole}, {3000, 2102, 4000, Shown}};
+        Records pairs;
+        for (int temperature = -17; temperature <= 17; ++temperature) {
+            for (int humidity = -17; humidity <= 17; ++humidity) {
+                const HistoryRecord before =
+                    pairs.empty() ? HistoryRecord{0, 2000, 5000, Shown} : pairs.back();
+                pairs.push_back({before.sinceBaseMs + 1000,
+                                 qint16(before.hundredthsC + temperature),
+                                 quint16(before.humidityHundredths + humidity), Shown});
+            }
+        }
+        QTest::newRow("each pair of changes up to beyond the small ones") << pairs;
         Records flags = Steady(200);
         for (std::size_t i = 0; i < flags.size(); ++i)
             flags[i].flags = quint8(i * 7 % 16) & ~HistoryRecord::KeptWhole;
