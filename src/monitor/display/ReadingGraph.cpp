@@ -34,29 +34,66 @@ bool ReadingGraph::hasReadings() const {
 
 void ReadingGraph::draw(QCPPainter* painter) {
     const double scale = std::abs(painter->deviceTransform().m11());
-    mDataContainer->set(columnPoints(scale > 0 ? scale : 1));
+    const double devicePixelsPerPixel = scale > 0 ? scale : 1;
+    if (!handed_ || handed_->first != reachOf(devicePixelsPerPixel))
+        reduceAlike(devicePixelsPerPixel);
+    mDataContainer->set(std::exchange(handed_, std::nullopt)->second);
     QCPGraph::draw(painter);
 }
 
 // The key axis is linear: a key's pixel is a straight function of it.
-QVector<QCPGraphData> ReadingGraph::columnPoints(double devicePixelsPerPixel) const {
+ReadingGraph::Reach ReadingGraph::reachOf(double devicePixelsPerPixel) const {
     const QCPRange keys = mKeyAxis->range();
-    const double left = mKeyAxis->coordToPixel(keys.lower);
-    const double perKey = (mKeyAxis->coordToPixel(keys.upper) - left) / keys.size();
-    const double right = left + perKey * keys.size();
-    ColumnReducer reducer(
-        perKey * devicePixelsPerPixel, (left - keys.lower * perKey) * devicePixelsPerPixel,
-        std::floor(left * devicePixelsPerPixel), std::floor(right * devicePixelsPerPixel));
-    const auto add = [this, &reducer](double key, double value) { reducer.add(key, shown(value)); };
-    const auto addPoint = [this, &reducer](const ChartPoint& point) {
-        reducer.add(point.key, valueOf(point));
+    return {keys,
+            mKeyAxis->coordToPixel(keys.lower),
+            mKeyAxis->coordToPixel(keys.upper),
+            devicePixelsPerPixel,
+            history_.chartBegin(),
+            history_.end(),
+            fahrenheit_};
+}
+
+std::vector<ReadingGraph*> ReadingGraph::drawnAlike() {
+    std::vector<ReadingGraph*> alike{this};
+    for (int i = 0; i < mParentPlot->plottableCount(); ++i) {
+        auto* other = qobject_cast<ReadingGraph*>(mParentPlot->plottable(i));
+        if (other && other != this && &other->history_ == &history_ &&
+            other->mKeyAxis == mKeyAxis && other->realVisibility())
+            alike.push_back(other);
+    }
+    return alike;
+}
+
+// Each series gets the points its own walk would give: the walk's choice of
+// readings depends on their keys alone.
+void ReadingGraph::reduceAlike(double devicePixelsPerPixel) {
+    const std::vector<ReadingGraph*> alike = drawnAlike();
+    const Reach reach = reachOf(devicePixelsPerPixel);
+    const QCPRange& keys = reach.keys;
+    const double perKey = (reach.upperPixel - reach.lowerPixel) / keys.size();
+    const double right = reach.lowerPixel + perKey * keys.size();
+    const ColumnReducer reducer(perKey * devicePixelsPerPixel,
+                                (reach.lowerPixel - keys.lower * perKey) * devicePixelsPerPixel,
+                                std::floor(reach.lowerPixel * devicePixelsPerPixel),
+                                std::floor(right * devicePixelsPerPixel));
+    std::vector<ColumnReducer> reducers(alike.size(), reducer);
+    const auto add = [&alike, &reducers](ChartQuantity quantity, double key, double value) {
+        for (std::size_t i = 0; i < alike.size(); ++i) {
+            if (alike[i]->quantity_ == quantity)
+                reducers[i].add(key, alike[i]->shown(value));
+        }
     };
-    const auto sameColumn = [&reducer](double firstKey, double lastKey) {
-        return reducer.columnOf(firstKey) == reducer.columnOf(lastKey);
+    const auto addPoint = [&alike, &reducers](const ChartPoint& point) {
+        for (std::size_t i = 0; i < alike.size(); ++i)
+            reducers[i].add(point.key, alike[i]->valueOf(point));
+    };
+    const ColumnReducer& columns = reducers.front();
+    const auto sameColumn = [&columns](double firstKey, double lastKey) {
+        return columns.columnOf(firstKey) == columns.columnOf(lastKey);
     };
     for (const ChartBlock& block : history_.chartBlocks()) {
         if (!Outside(block, keys.lower, keys.upper)) {
-            history_.forEachChartTurn(block.begin, block.end, quantity_, sameColumn, add);
+            history_.forEachChartTurn(block.begin, block.end, sameColumn, add);
             continue;
         }
         // Of a block out of sight only its ends can draw a line into view.
@@ -64,7 +101,8 @@ QVector<QCPGraphData> ReadingGraph::columnPoints(double devicePixelsPerPixel) co
         if (block.last != block.first)
             addPoint(history_.chartPoint(block.last));
     }
-    return reducer.finish();
+    for (std::size_t i = 0; i < alike.size(); ++i)
+        alike[i]->handed_.emplace(alike[i]->reachOf(devicePixelsPerPixel), reducers[i].finish());
 }
 
 std::optional<QPointF> ReadingGraph::readingNear(const QPointF& pixel) const {

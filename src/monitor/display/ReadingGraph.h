@@ -5,6 +5,8 @@
 #include "ReadingHistory.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <qcustomplot.h>
 
@@ -13,7 +15,9 @@
 // per pixel column of the painter to the points a line through all of them
 // turns at, so that a month costs about what a few hours do; with adaptive
 // sampling on, the graph then skips those its own pixels hide as well.
-// Temperatures are shown in the unit last set.
+// Temperatures are shown in the unit last set. The series of one plot drawn
+// from one history along one key axis are reduced in one walk through it:
+// the first drawn hands the others their points.
 class ReadingGraph : public QCPGraph {
     Q_OBJECT
 
@@ -36,14 +40,33 @@ protected:
     void draw(QCPPainter* painter) override;
 
 private:
+    // What a draw's points follow from: the keys in view and their pixels on
+    // a device of so many pixels to one, the chart's readings and the unit.
+    struct Reach {
+        QCPRange keys;
+        double lowerPixel = 0;
+        double upperPixel = 0;
+        double devicePixelsPerPixel = 1;
+        qint64 chartBegin = 0;
+        qint64 end = 0;
+        bool fahrenheit = false;
+        bool operator==(const Reach&) const = default;
+    };
+
     double valueOf(const ChartPoint& point) const;
     // A value of the quantity, in °C or percent, as the chart shows it.
     double shown(double value) const;
-    QVector<QCPGraphData> columnPoints(double devicePixelsPerPixel) const;
+    Reach reachOf(double devicePixelsPerPixel) const;
+    // This series and the others drawn alike, this one first.
+    std::vector<ReadingGraph*> drawnAlike();
+    void reduceAlike(double devicePixelsPerPixel);
     QCPRange scannedRange(bool& foundRange, bool keys, QCP::SignDomain inSignDomain,
                           const QCPRange& inKeyRange) const;
 
     const ReadingHistory& history_;
     ChartQuantity quantity_;
     bool fahrenheit_ = false;
+    // The points another series of the plot reduced for this one, and for
+    // what reach.
+    std::optional<std::pair<Reach, QVector<QCPGraphData>>> handed_;
 };

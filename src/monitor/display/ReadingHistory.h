@@ -77,11 +77,16 @@ public:
     ChartPoint chartPoint(qint64 index) const;
     // Calls `visit(const ChartPoint&)` for each chart reading in [begin, end).
     template <class Visit> void forEachChartPoint(qint64 begin, qint64 end, Visit&& visit) const;
-    // Calls `visit(key, value)` with the value of `quantity` for each chart
-    // reading in [begin, end), except that of a group of readings in time
-    // order whose first and last keys `sameColumn(firstKey, lastKey)` puts in
-    // one pixel column only the first, the extremes and the last are visited:
-    // the points a line through the whole group turns at.
+    // Calls `visit(quantity, key, value)` with the value of each quantity for
+    // each chart reading in [begin, end), except that of a group of readings
+    // in time order whose first and last keys `sameColumn(firstKey, lastKey)`
+    // puts in one pixel column only the first, the extremes and the last are
+    // visited: the points a line through the whole group turns at. Each
+    // quantity's visits come in time order. One walk serves every series, so
+    // a packed section is unpacked once for all of them.
+    template <class SameColumn, class Visit>
+    void forEachChartTurn(qint64 begin, qint64 end, SameColumn&& sameColumn, Visit&& visit) const;
+    // The same for one quantity, as `visit(key, value)`.
     template <class SameColumn, class Visit>
     void forEachChartTurn(qint64 begin, qint64 end, ChartQuantity quantity, SameColumn&& sameColumn,
                           Visit&& visit) const;
@@ -147,7 +152,7 @@ private:
     void noteChartPoint(Block& block, qint64 index);
     template <class SameColumn, class Visit>
     void visitRun(const Block& block, std::size_t level, qint64 runStart, qint64 from, qint64 to,
-                  ChartQuantity quantity, SameColumn& sameColumn, Visit& visit) const;
+                  SameColumn& sameColumn, Visit& visit) const;
     std::optional<ChartBlock> boundsFrom(qint64 begin, qint64 end) const;
     void handBack();
 
@@ -191,16 +196,25 @@ void ReadingHistory::forEachChartPoint(qint64 begin, qint64 end, Visit&& visit) 
 }
 
 template <class SameColumn, class Visit>
-void ReadingHistory::forEachChartTurn(qint64 begin, qint64 end, ChartQuantity quantity,
-                                      SameColumn&& sameColumn, Visit&& visit) const {
+void ReadingHistory::forEachChartTurn(qint64 begin, qint64 end, SameColumn&& sameColumn,
+                                      Visit&& visit) const {
     end = std::min(end, end_);
     for (qint64 index = std::max(begin, chartBegin_); index < end;) {
         const qint64 blockStart = index - index % BlockSize;
         const qint64 blockEnd = std::min(end, blockStart + BlockSize);
-        visitRun(blockOf(index), RunLevels - 1, blockStart, index, blockEnd, quantity, sameColumn,
-                 visit);
+        visitRun(blockOf(index), RunLevels - 1, blockStart, index, blockEnd, sameColumn, visit);
         index = blockEnd;
     }
+}
+
+template <class SameColumn, class Visit>
+void ReadingHistory::forEachChartTurn(qint64 begin, qint64 end, ChartQuantity quantity,
+                                      SameColumn&& sameColumn, Visit&& visit) const {
+    forEachChartTurn(begin, end, sameColumn,
+                     [quantity, &visit](ChartQuantity visited, double key, double value) {
+                         if (visited == quantity)
+                             visit(key, value);
+                     });
 }
 
 // A run wholly within [from, to) that falls in one column gives its turns;
@@ -208,8 +222,7 @@ void ReadingHistory::forEachChartTurn(qint64 begin, qint64 end, ChartQuantity qu
 // reading.
 template <class SameColumn, class Visit>
 void ReadingHistory::visitRun(const Block& block, std::size_t level, qint64 runStart, qint64 from,
-                              qint64 to, ChartQuantity quantity, SameColumn& sameColumn,
-                              Visit& visit) const {
+                              qint64 to, SameColumn& sameColumn, Visit& visit) const {
     const qint64 length = RunLength[level];
     const qint64 runEnd = runStart + length;
     const ChartTurns& turns =
@@ -221,22 +234,24 @@ void ReadingHistory::visitRun(const Block& block, std::size_t level, qint64 runS
         if (turns.empty())
             return;
         if (turns.usable() && sameColumn(keyOf(turns.firstMs()), keyOf(turns.lastMs()))) {
-            turns.forEachTurn(quantity, [&](quint32 sinceBaseMs, qint32 hundredths) {
-                visit(keyOf(sinceBaseMs), hundredths / 100.0);
-            });
+            for (const ChartQuantity quantity :
+                 {ChartQuantity::Temperature, ChartQuantity::Humidity})
+                turns.forEachTurn(quantity, [&](quint32 sinceBaseMs, qint32 hundredths) {
+                    visit(quantity, keyOf(sinceBaseMs), hundredths / 100.0);
+                });
             return;
         }
     }
     from = std::max(from, runStart);
     to = std::min(to, runEnd);
     if (level == 0) {
-        forEachChartPoint(from, to, [&visit, quantity](const ChartPoint& point) {
-            visit(point.key,
-                  quantity == ChartQuantity::Humidity ? point.humidity : point.temperatureC);
+        forEachChartPoint(from, to, [&visit](const ChartPoint& point) {
+            visit(ChartQuantity::Temperature, point.key, point.temperatureC);
+            visit(ChartQuantity::Humidity, point.key, point.humidity);
         });
         return;
     }
     const qint64 shorter = RunLength[level - 1];
     for (qint64 start = from - (from - runStart) % shorter; start < to; start += shorter)
-        visitRun(block, level - 1, start, from, to, quantity, sameColumn, visit);
+        visitRun(block, level - 1, start, from, to, sameColumn, visit);
 }

@@ -177,6 +177,45 @@ private Q_SLOTS:
         QVERIFY(graph->dataCount() <= 4 * Size.width() + 8);
     }
 
+    // Series of one plot are reduced in one walk through the history; each
+    // must get the points it gets drawn alone, whatever the others show.
+    void seriesDrawnTogetherGetTheirOwnPoints() {
+        ReadingHistory history;
+        Day(history, 86400, 7);
+        const std::vector<std::pair<ChartQuantity, bool>> kinds{
+            {ChartQuantity::Temperature, true},
+            {ChartQuantity::Humidity, false},
+            {ChartQuantity::Temperature, false}};
+        Plot together(true);
+        std::vector<ReadingGraph*> series;
+        for (const auto& [quantity, fahrenheit] : kinds) {
+            series.push_back(
+                new ReadingGraph(together.plot.xAxis, together.plot.yAxis, history, quantity));
+            series.back()->setFahrenheit(fahrenheit);
+        }
+        const auto points = [](const ReadingGraph& graph) {
+            QList<QPointF> got;
+            for (auto point = graph.data()->constBegin(); point != graph.data()->constEnd();
+                 ++point)
+                got.append({point->key, point->value});
+            return got;
+        };
+        const QCPRange values(0, 100);
+        for (const QCPRange& keys :
+             {QCPRange(Start + 20000, Start + 60000), QCPRange(Start - 5000, Start + 90000)}) {
+            together.picture(keys, values);
+            for (std::size_t i = 0; i < kinds.size(); ++i) {
+                Plot alone(true);
+                auto* graph =
+                    new ReadingGraph(alone.plot.xAxis, alone.plot.yAxis, history, kinds[i].first);
+                graph->setFahrenheit(kinds[i].second);
+                alone.picture(keys, values);
+                QVERIFY(!points(*graph).isEmpty());
+                QCOMPARE(points(*series[i]), points(*graph));
+            }
+        }
+    }
+
     void theMarkIsTheNearestReading() {
         ReadingHistory history;
         const Series shown = Day(history, 86400);
