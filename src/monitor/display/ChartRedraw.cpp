@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -27,9 +28,11 @@ ChartRedraw::ChartRedraw(QCustomPlot* chart, std::function<qint64()> nowMs)
             return started;
         }();
         return clock.elapsed();
-    }) {
+    })
+    , seen_(chart->isVisible()) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &ChartRedraw::draw);
+    chart->installEventFilter(this);
 }
 
 qint64 ChartRedraw::PauseAfter(qint64 drawMilliseconds) {
@@ -37,6 +40,10 @@ qint64 ChartRedraw::PauseAfter(qint64 drawMilliseconds) {
 }
 
 void ChartRedraw::request() {
+    if (!seen_) {
+        owed_ = true;
+        return;
+    }
     if (timer_.isActive())
         return;
     const qint64 waited = lastDrawn_ ? nowMs_() - *lastDrawn_ : pause_;
@@ -48,6 +55,22 @@ void ChartRedraw::drawPending() {
         return;
     timer_.stop();
     draw();
+}
+
+// A minimised window's widgets get spontaneous hide and show events while
+// staying visible to isVisible(); a hidden one's get plain ones.
+bool ChartRedraw::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide) {
+        seen_ = false;
+        owed_ = owed_ || timer_.isActive();
+        timer_.stop();
+    } else if (event->type() == QEvent::Show) {
+        seen_ = true;
+        // After the show has run its course, so that the chart has its size.
+        if (std::exchange(owed_, false))
+            timer_.start(0);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ChartRedraw::draw() {

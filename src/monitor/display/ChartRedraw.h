@@ -14,6 +14,9 @@ class QCustomPlot;
 // points drawn one by one the chart then takes a small share of the window's
 // time instead of all of it; with little data it follows every reading.
 // Redraws asked for by the user (toggles, colours, limits) do not come here.
+// While nobody can see the chart (its window hidden in the notification area
+// or minimised) nothing is drawn; the chart shows its current state as soon
+// as it is seen again.
 class ChartRedraw : public QObject {
     Q_OBJECT
 
@@ -22,13 +25,17 @@ public:
     explicit ChartRedraw(QCustomPlot* chart, std::function<qint64()> nowMs = {});
 
     void request();
-    // The redraw asked for runs now instead of after its pause.
+    // The redraw asked for runs now instead of after its pause, unless the
+    // chart is out of sight.
     void drawPending();
     // How long until the redraw asked for; -1 when none is pending.
     int pendingIn() const { return timer_.isActive() ? timer_.interval() : -1; }
 
     // The pause after a redraw that took this long.
     static qint64 PauseAfter(qint64 drawMilliseconds);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void draw();
@@ -39,4 +46,8 @@ private:
     // When the last redraw ended; none before the first.
     std::optional<qint64> lastDrawn_;
     qint64 pause_ = 0;
+    // Shown and not minimised, as the chart's show and hide events tell.
+    bool seen_;
+    // A redraw asked for while out of sight.
+    bool owed_ = false;
 };

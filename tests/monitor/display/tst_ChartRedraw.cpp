@@ -2,7 +2,28 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <qcustomplot.h>
+
+namespace {
+
+// A chart on screen in a window of its own, its own first redraws over.
+struct ShownChart {
+    ShownChart() {
+        QVBoxLayout* layout = new QVBoxLayout(&window);
+        layout->addWidget(chart);
+        window.resize(400, 300);
+        window.show();
+        exposed = QTest::qWaitForWindowExposed(&window);
+        QCoreApplication::processEvents();
+    }
+
+    QWidget window;
+    QCustomPlot* chart = new QCustomPlot;
+    bool exposed = false;
+};
+
+} // namespace
 
 class tst_ChartRedraw : public QObject {
     Q_OBJECT
@@ -13,6 +34,8 @@ private slots:
     void requestsBeforeTheRedrawMakeOne();
     void aRequestAfterThePauseDrawsAgain();
     void aRequestWaitsOutThePauseOfTheLastRedraw();
+    void nothingIsDrawnOutOfSight_data();
+    void nothingIsDrawnOutOfSight();
 };
 
 void tst_ChartRedraw::pauseGrowsWithTheDrawingTime_data() {
@@ -31,11 +54,10 @@ void tst_ChartRedraw::pauseGrowsWithTheDrawingTime() {
 }
 
 void tst_ChartRedraw::requestsBeforeTheRedrawMakeOne() {
-    QCustomPlot chart;
-    ChartRedraw redraw(&chart);
-    // The chart's own first redraw is not ours.
-    QCoreApplication::processEvents();
-    QSignalSpy drawn(&chart, &QCustomPlot::afterReplot);
+    ShownChart shown;
+    QVERIFY(shown.exposed);
+    ChartRedraw redraw(shown.chart);
+    QSignalSpy drawn(shown.chart, &QCustomPlot::afterReplot);
     for (int i = 0; i < 5; ++i)
         redraw.request();
     QTRY_COMPARE(drawn.count(), 1);
@@ -44,11 +66,10 @@ void tst_ChartRedraw::requestsBeforeTheRedrawMakeOne() {
 }
 
 void tst_ChartRedraw::aRequestAfterThePauseDrawsAgain() {
-    QCustomPlot chart;
-    ChartRedraw redraw(&chart);
-    // The chart's own first redraw is not ours.
-    QCoreApplication::processEvents();
-    QSignalSpy drawn(&chart, &QCustomPlot::afterReplot);
+    ShownChart shown;
+    QVERIFY(shown.exposed);
+    ChartRedraw redraw(shown.chart);
+    QSignalSpy drawn(shown.chart, &QCustomPlot::afterReplot);
     redraw.request();
     QTRY_COMPARE(drawn.count(), 1);
     redraw.request();
@@ -56,13 +77,13 @@ void tst_ChartRedraw::aRequestAfterThePauseDrawsAgain() {
 }
 
 void tst_ChartRedraw::aRequestWaitsOutThePauseOfTheLastRedraw() {
-    QCustomPlot chart;
-    QCoreApplication::processEvents();
+    ShownChart shown;
+    QVERIFY(shown.exposed);
     qint64 now = 0;
-    ChartRedraw redraw(&chart, [&now] { return now; });
+    ChartRedraw redraw(shown.chart, [&now] { return now; });
     // Each redraw takes 100 ms of the stepped clock, so 1200 ms of pause follow.
-    connect(&chart, &QCustomPlot::beforeReplot, this, [&now] { now += 100; });
-    QSignalSpy drawn(&chart, &QCustomPlot::afterReplot);
+    connect(shown.chart, &QCustomPlot::beforeReplot, this, [&now] { now += 100; });
+    QSignalSpy drawn(shown.chart, &QCustomPlot::afterReplot);
     redraw.request();
     QCOMPARE(redraw.pendingIn(), 0);
     QTRY_COMPARE(drawn.count(), 1);
@@ -82,6 +103,55 @@ void tst_ChartRedraw::aRequestWaitsOutThePauseOfTheLastRedraw() {
     QCOMPARE(drawn.count(), 2);
     redraw.request();
     QCOMPARE(redraw.pendingIn(), 1200);
+}
+
+void tst_ChartRedraw::nothingIsDrawnOutOfSight_data() {
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("hidden in the notification area") << false;
+    QTest::newRow("minimised") << true;
+}
+
+void tst_ChartRedraw::nothingIsDrawnOutOfSight() {
+    QFETCH(bool, minimised);
+    ShownChart shown;
+    QVERIFY(shown.exposed);
+    ChartRedraw redraw(shown.chart);
+    QSignalSpy drawn(shown.chart, &QCustomPlot::afterReplot);
+    const auto leave = [&] {
+        if (minimised)
+            shown.window.setWindowState(Qt::WindowMinimized);
+        else
+            shown.window.hide();
+    };
+    const auto comeBack = [&] {
+        if (minimised)
+            shown.window.setWindowState(Qt::WindowNoState);
+        else
+            shown.window.show();
+    };
+
+    // A redraw waiting when the window goes, and requests while it is away.
+    redraw.request();
+    leave();
+    redraw.request();
+    redraw.drawPending();
+    QCOMPARE(redraw.pendingIn(), -1);
+    QCoreApplication::processEvents();
+    QCOMPARE(drawn.count(), 0);
+
+    // One redraw, at once, when it is back; then paced as before.
+    comeBack();
+    QTRY_COMPARE(drawn.count(), 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(drawn.count(), 1);
+    redraw.request();
+    QTRY_COMPARE(drawn.count(), 2);
+
+    // Nothing asked for while away: nothing owed.
+    leave();
+    comeBack();
+    QCoreApplication::processEvents();
+    QCOMPARE(drawn.count(), 2);
 }
 
 QTEST_MAIN(tst_ChartRedraw)

@@ -2,9 +2,11 @@
 #include "MonitorFixture.h"
 #include "WindowPart.h"
 #include "common/widgets/OfficeStatusBar.h"
+#include "monitor/display/ChartRedraw.h"
 #include "monitor/display/MeasurementMemo.h"
 #include "monitor/display/TextTrayIcon.h"
 #include "monitor/display/ThermometerGauge.h"
+#include "monitor/display/TrayPresence.h"
 #include "monitor/sensor/ReadingPipeline.h"
 #include "monitor/sensor/SensorLink.h"
 
@@ -317,6 +319,49 @@ private Q_SLOTS:
         const double now = QCPAxisTickerDateTime::dateTimeToKey(monitor_->clock.now());
         QCOMPARE(ShownValueAt(*w().Series1, now), 25.0);
         QCOMPARE(ShownValueAt(*w().Series2, now), 50.0);
+    }
+
+    // Hidden in the notification area or minimised, the window records and
+    // shows in the icons every reading but draws no chart; back on screen it
+    // shows them all at once.
+    void outOfSightNothingIsDrawnAndNothingLost_data() {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("hidden in the notification area") << false;
+        QTest::newRow("minimised") << true;
+    }
+    void outOfSightNothingIsDrawnAndNothingLost() {
+        QFETCH(bool, minimised);
+        TMainForm& form = monitor_->form();
+        w().Abilitato2->setChecked(true);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QSignalSpy drawn(w().Grafico, &QCustomPlot::afterReplot);
+        feed(report(2000, 5000));
+        QTRY_VERIFY(!drawn.isEmpty());
+
+        // This desktop has no notification area: the window hides as it
+        // hides where there is one.
+        TrayPresence& tray = PartOf<TrayPresence>(form);
+        if (minimised)
+            tray.NascondiFinestra1Click();
+        else
+            form.hide();
+        QCoreApplication::processEvents();
+        drawn.clear();
+        for (const quint16 temperature : {2100, 2200, 2300}) {
+            monitor_->clock.advance(2000);
+            feed(report(temperature, 5000));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(drawn.size(), 0);
+        QCOMPARE(w().GraficoRedraw->pendingIn(), -1);
+        QCOMPARE(ChartReadingCount(*w().History), 4);
+        QCOMPARE(w().TextTrayTemp->text(), QStringLiteral("23"));
+
+        tray.MostraFinestra1Click();
+        QTRY_COMPARE(drawn.size(), 1);
+        const double now = QCPAxisTickerDateTime::dateTimeToKey(monitor_->clock.now());
+        QCOMPARE(ShownValueAt(*w().Series1, now), 23.0);
     }
 };
 
