@@ -96,6 +96,13 @@ void TextTrayIcon::showBalloon(const QString& title, const QString& message) {
         return;
     const QString shownTitle = title.left(BalloonTitleLength);
     const QString shownMessage = message.left(BalloonMessageLength);
+    // An empty balloon comes with every reading inside the limits; taking
+    // down what is not up would cost a look-up of the balloon's icon, or a
+    // call on the bus, every time.
+    const bool takesDown = shownTitle.isEmpty() && shownMessage.isEmpty();
+    if (takesDown && !balloonUp_)
+        return;
+    balloonUp_ = !takesDown;
     constexpr int BalloonMs = 10000;
     if (isShown()) {
         // Qt takes down the balloon showing before it shows the next; with an

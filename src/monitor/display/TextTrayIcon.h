@@ -71,4 +71,6 @@ private:
     QColor color_ = Qt::black;
     bool wanted_ = false;
     bool warning_ = false;
+    // A balloon shown since the last one taken down: it may still be up.
+    bool balloonUp_ = false;
 };

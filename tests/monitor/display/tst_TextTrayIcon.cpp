@@ -164,7 +164,12 @@ void tst_TextTrayIcon::balloonWithoutANotificationArea() {
     QVERIFY(notifications.calls.isEmpty());
 
     icon.setWanted(true);
+    // Readings inside the limits send empty balloons: with nothing up,
+    // there is nothing to withdraw.
+    icon.showBalloon(QString(), QString());
+    QVERIFY(notifications.calls.isEmpty());
     icon.showBalloon(QString(64, QLatin1Char('t')), QString(256, QLatin1Char('m')));
+    icon.showBalloon(QString(), QString());
     icon.showBalloon(QString(), QString());
     QCOMPARE(notifications.calls,
              (QStringList{QStringLiteral("show %1|%2|10000")
