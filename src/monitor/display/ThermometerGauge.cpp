@@ -95,7 +95,12 @@ void ThermometerGauge::setCaption(const QString& caption) {
     update();
 }
 
+// A reading sets the value, the scale and sometimes the peaks: the gauge is
+// painted again only when one of them moved.
 void ThermometerGauge::setValue(double value) {
+    if (value == value_ && value >= peakMinimum_ && value <= peakMaximum_) {
+        return;
+    }
     value_ = value;
     if (value < peakMinimum_) {
         peakMinimum_ = value;
@@ -110,6 +115,9 @@ void ThermometerGauge::setScale(double minimum, double maximum) {
     if (minimum > maximum) {
         std::swap(minimum, maximum);
     }
+    if (minimum == minimum_ && maximum == maximum_) {
+        return;
+    }
     minimum_ = minimum;
     maximum_ = maximum;
     update();
@@ -122,6 +130,9 @@ void ThermometerGauge::setSteps(double smallStep, double step) {
 }
 
 void ThermometerGauge::setPeaks(double minimum, double maximum) {
+    if (minimum == peakMinimum_ && maximum == peakMaximum_) {
+        return;
+    }
     peakMinimum_ = minimum;
     peakMaximum_ = maximum;
     update();

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QtTest>
 
+#include <functional>
+
 class tst_ThermometerGauge : public QObject {
     Q_OBJECT
 
@@ -15,6 +17,7 @@ private slots:
     void valuesOffTheScaleDrawAtItsEnds();
     void degenerateScalesStillPaint_data();
     void degenerateScalesStillPaint();
+    void paintedOnlyWhenSomethingMoved();
 
 private:
     static QImage render(ThermometerGauge& gauge);
@@ -171,6 +174,50 @@ void tst_ThermometerGauge::degenerateScalesStillPaint() {
     gauge.setValue(minimum);
 
     QVERIFY(pixelsOf(render(gauge), column) > 0);
+}
+
+namespace {
+
+struct PaintCount : QObject {
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+// Each reading sets the value, the scale and the peaks again; a gauge on
+// screen is painted again only for what changed.
+void tst_ThermometerGauge::paintedOnlyWhenSomethingMoved() {
+    ThermometerGauge gauge;
+    gauge.resize(60, 250);
+    gauge.setScale(0, 60);
+    gauge.setPeaks(20, 20);
+    gauge.setValue(20);
+    gauge.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+    PaintCount paints;
+    gauge.installEventFilter(&paints);
+    const auto paintedAfter = [&](const std::function<void()>& step) {
+        QCoreApplication::processEvents();
+        paints.count = 0;
+        step();
+        QCoreApplication::processEvents();
+        return paints.count > 0;
+    };
+
+    QVERIFY(!paintedAfter([&] { gauge.setValue(20); }));
+    QVERIFY(!paintedAfter([&] { gauge.setScale(60, 0); }));
+    QVERIFY(!paintedAfter([&] { gauge.setPeaks(20, 20); }));
+    QVERIFY(paintedAfter([&] { gauge.setValue(20.01); }));
+    QVERIFY(paintedAfter([&] { gauge.setScale(-5, 60); }));
+    QVERIFY(paintedAfter([&] { gauge.setPeaks(19, 21); }));
+    // The same value, with peaks since narrowed around another: they widen.
+    QVERIFY(paintedAfter([&] { gauge.setPeaks(25, 25); }));
+    QVERIFY(paintedAfter([&] { gauge.setValue(20.01); }));
+    QCOMPARE(gauge.peakMinimum(), 20.01);
 }
 
 QTEST_MAIN(tst_ThermometerGauge)
