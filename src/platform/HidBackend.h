@@ -34,8 +34,12 @@ public:
     virtual ~HidConnection() = default;
 
     // Reads one input report (report ID first) into buffer. Returns the number
-    // of bytes read, 0 on time-out, -1 when the device failed or went away.
+    // of bytes read, 0 on time-out or interruption, -1 when the device failed
+    // or went away. A negative time-out waits until one of those happens.
     virtual int read(QByteArray& buffer, int timeoutMs) = 0;
+    // From any thread: a read waiting now returns 0 soon, or else the next read
+    // does. A reader can wait without a deadline and still be stopped.
+    virtual void interruptRead() = 0;
     // Writes one output report (report ID first); empty on success.
     virtual std::optional<HidError> write(const QByteArray& report) = 0;
     virtual int inputReportLength() const = 0;

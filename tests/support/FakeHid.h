@@ -63,12 +63,20 @@ public:
         std::unique_lock lock(mutex_);
         bufferSizes_.append(static_cast<int>(buffer.size()));
         buffersZeroed_ = buffersZeroed_ && buffer.count('\0') == buffer.size();
-        changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                          [&] { return failed_ || !reports_.empty(); });
+        timeouts_.append(timeoutMs);
+        const auto ended = [&] { return failed_ || interrupted_ || !reports_.empty(); };
+        // A wait without a deadline that nothing ends would hang the test: it
+        // gives up after a while and is counted.
+        const auto limit =
+            timeoutMs < 0 ? std::chrono::milliseconds(10000) : std::chrono::milliseconds(timeoutMs);
+        if (!changed_.wait_for(lock, limit, ended) && timeoutMs < 0)
+            ++stranded_;
         if (failed_)
             return -1;
-        if (reports_.empty())
+        if (reports_.empty()) {
+            interrupted_ = false;
             return 0;
+        }
         const QByteArray report = reports_.front();
         reports_.pop_front();
         const qsizetype count = std::min(report.size(), buffer.size());
@@ -76,6 +84,21 @@ public:
         ++taken_;
         changed_.notify_all();
         return static_cast<int>(count);
+    }
+    void interruptRead() {
+        const std::lock_guard lock(mutex_);
+        interrupted_ = true;
+        changed_.notify_all();
+    }
+    // The time-out of every read so far, and how many reads without one had
+    // to give up on their own.
+    QList<int> timeouts() const {
+        const std::lock_guard lock(mutex_);
+        return timeouts_;
+    }
+    int strandedReads() const {
+        const std::lock_guard lock(mutex_);
+        return stranded_;
     }
     std::optional<HidError> write(const QByteArray& report) {
         writes.append(report);
@@ -98,7 +121,10 @@ private:
     std::condition_variable changed_;
     std::deque<QByteArray> reports_;
     bool failed_ = false;
+    bool interrupted_ = false;
     int taken_ = 0;
+    QList<int> timeouts_;
+    int stranded_ = 0;
     QList<int> bufferSizes_;
     bool buffersZeroed_ = true;
 };
@@ -109,6 +135,7 @@ public:
         : line_(std::move(line)) {}
 
     int read(QByteArray& buffer, int timeoutMs) override { return line_->read(buffer, timeoutMs); }
+    void interruptRead() override { line_->interruptRead(); }
     std::optional<HidError> write(const QByteArray& report) override {
         return line_->write(report);
     }

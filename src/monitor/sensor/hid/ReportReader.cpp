@@ -3,11 +3,13 @@
 #include "platform/HidBackend.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-// How long one read waits before the thread looks at its stop flag again.
-constexpr int kReadSliceMs = 100;
+// A read waits for the next report however long it takes: stopping
+// interrupts it, so the thread wakes only for reports.
+constexpr int kWaitForReport = -1;
 // The buffer for a device that does not tell its input report length: the
 // largest full-speed report plus its report ID.
 constexpr int kFallbackReportLength = 65;
@@ -32,7 +34,10 @@ ReportReader::~ReportReader() {
 
 void ReportReader::stop() {
     std::unique_lock lock(mutex_);
-    stopRequested_ = true;
+    // A reader stopped before has been interrupted already, and its connection
+    // may be gone by now.
+    if (!std::exchange(stopRequested_, true) && !finished_)
+        connection_.interruptRead();
     changed_.notify_all();
     // The thread may still be inside a read; whatever it reads from now on is
     // delivered here instead of through the event loop.
@@ -54,7 +59,8 @@ void ReportReader::stop() {
 
 void ReportReader::requestStop() {
     const std::lock_guard lock(mutex_);
-    stopRequested_ = true;
+    if (!std::exchange(stopRequested_, true) && !finished_)
+        connection_.interruptRead();
     changed_.notify_all();
 }
 
@@ -83,7 +89,7 @@ bool ReportReader::readOnce(QByteArray& buffer) {
             return false;
     }
     buffer.fill('\0', bufferLength_);
-    const int count = connection_.read(buffer, kReadSliceMs);
+    const int count = connection_.read(buffer, kWaitForReport);
     if (count < 0) {
         const std::lock_guard lock(mutex_);
         readFailed_ = true;

@@ -7,6 +7,10 @@
 
 namespace {
 
+// How long a wait without a deadline goes before it looks for an
+// interruption.
+constexpr int kReadSliceMs = 100;
+
 HidError systemError(int code) {
     return {code, QString::fromLocal8Bit(std::strerror(code))};
 }
@@ -22,6 +26,18 @@ HidapiConnection::~HidapiConnection() {
 }
 
 int HidapiConnection::read(QByteArray& buffer, int timeoutMs) {
+    if (timeoutMs >= 0)
+        return readSlice(buffer, timeoutMs);
+    for (;;) {
+        if (interrupted_.exchange(false))
+            return 0;
+        const int count = readSlice(buffer, kReadSliceMs);
+        if (count != 0)
+            return count;
+    }
+}
+
+int HidapiConnection::readSlice(QByteArray& buffer, int timeoutMs) {
     buffer.fill('\0', lengths_.input);
     const int skipped = lengths_.numbered ? 0 : 1;
     if (buffer.size() <= skipped)

@@ -3,6 +3,7 @@
 #include "HidReportDescriptor.h"
 #include "platform/HidBackend.h"
 
+#include <atomic>
 #include <mutex>
 
 struct hid_device_;
@@ -23,15 +24,21 @@ public:
     // buffer becomes one input report long, zero-filled past what was read.
     // hidraw leaves out the report ID of a device without report IDs; a 0 is
     // put in its place so that every report starts with its ID.
+    // hidapi can neither wake a blocked read nor hand out the node's file
+    // descriptor, so a read without a deadline waits in short slices and looks
+    // for an interruption between them.
     int read(QByteArray& buffer, int timeoutMs) override;
+    void interruptRead() override { interrupted_ = true; }
     std::optional<HidError> write(const QByteArray& report) override;
     int inputReportLength() const override { return lengths_.input; }
     int outputReportLength() const override { return lengths_.output; }
 
 private:
+    int readSlice(QByteArray& buffer, int timeoutMs);
     int waitWithoutInput(int timeoutMs);
 
     hid_device_* device_;
     HidReportLengths lengths_;
     std::mutex ioLock_;
+    std::atomic<bool> interrupted_{false};
 };

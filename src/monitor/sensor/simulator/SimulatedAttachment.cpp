@@ -25,7 +25,7 @@ int SimulatedAttachment::read(QByteArray& buffer, int timeoutMs) {
         const TimePoint now = SteadyClock::now();
         if (hasNextReport() && nextDue_ <= now)
             return deliver(buffer, now);
-        if (deadline && *deadline <= now)
+        if (std::exchange(interrupted_, false) || (deadline && *deadline <= now))
             return 0;
         const std::optional<TimePoint> wake = wakeTime(deadline);
         if (wake)
@@ -38,6 +38,14 @@ int SimulatedAttachment::read(QByteArray& buffer, int timeoutMs) {
 bool SimulatedAttachment::isPulled() const {
     const std::lock_guard lock(mutex_);
     return pulled_;
+}
+
+void SimulatedAttachment::interruptRead() {
+    {
+        const std::lock_guard lock(mutex_);
+        interrupted_ = true;
+    }
+    changed_.notify_all();
 }
 
 void SimulatedAttachment::pull() {

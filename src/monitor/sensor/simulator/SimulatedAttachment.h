@@ -22,6 +22,7 @@ public:
     // Waits for the next report as a connection's read does; a pull-out
     // wakes a waiting read at once.
     int read(QByteArray& buffer, int timeoutMs);
+    void interruptRead();
     bool isPulled() const;
     void pull();
 
@@ -42,6 +43,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     bool pulled_ = false;
+    bool interrupted_ = false;
     qsizetype next_ = 0;
     TimePoint nextDue_;
 };

@@ -42,6 +42,10 @@ int SimulatedConnection::read(QByteArray& buffer, int timeoutMs) {
     return attachment_->read(buffer, timeoutMs);
 }
 
+void SimulatedConnection::interruptRead() {
+    attachment_->interruptRead();
+}
+
 std::optional<HidError> SimulatedConnection::write(const QByteArray& report) {
     if (attachment_->isPulled())
         return SystemError(ENODEV);

@@ -16,6 +16,7 @@ public:
                         int outputReportLength, QString writesPath);
 
     int read(QByteArray& buffer, int timeoutMs) override;
+    void interruptRead() override;
     std::optional<HidError> write(const QByteArray& report) override;
     int inputReportLength() const override { return inputReportLength_; }
     int outputReportLength() const override { return outputReportLength_; }

@@ -78,6 +78,7 @@ private slots:
     void readsIntoZeroedBufferOfInputLength_data();
     void readsIntoZeroedBufferOfInputLength();
     void detachDeliversReportBeingHandedOver();
+    void readerWaitsForReportsAlone();
     void detachFromInsideHandler();
     void reattachFromInsideHandler();
     void detachWhileHandlerShowsMessageBox_data();
@@ -166,6 +167,25 @@ void tst_HidDevice::detachDeliversReportBeingHandedOver() {
     // The hand-over's own call, come late, finds nothing left to deliver.
     QCoreApplication::processEvents();
     QCOMPARE(recorder.deliveries.size(), 1);
+}
+
+// The read thread wakes for reports only, never to look at a clock or a
+// flag, and a detach still ends its wait at once.
+void tst_HidDevice::readerWaitsForReportsAlone() {
+    const auto line = std::make_shared<FakeLine>();
+    const auto device = deviceOn(line);
+    Recorder recorder;
+    device->setOnData(recorder.handler());
+    line->push(QByteArray::fromHex("00 01"));
+    QTRY_COMPARE(recorder.deliveries.size(), 1);
+    QTRY_COMPARE(line->timeouts().size(), 2);
+
+    device->setOnData({});
+
+    QVERIFY(!device->isReading());
+    QCOMPARE(line->strandedReads(), 0);
+    for (const int timeout : line->timeouts())
+        QVERIFY2(timeout < 0, qPrintable(QString::number(timeout)));
 }
 
 void tst_HidDevice::detachFromInsideHandler() {

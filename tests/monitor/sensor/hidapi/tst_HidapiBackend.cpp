@@ -2,9 +2,12 @@
 #include "SampleDescriptors.h"
 #include "monitor/sensor/hidapi/HidapiBackend.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -64,6 +67,7 @@ private Q_SLOTS:
     void writesTheWholeReport();
     void plugAndUnplugRaiseDevicesChanged();
     void pulledDeviceFailsReadsAndWrites();
+    void readWithoutDeadlineEndsOnReportOrInterruption();
 
 private:
     // The backend goes before the testbed it looks at.
@@ -210,6 +214,31 @@ void tst_HidapiBackend::pulledDeviceFailsReadsAndWrites() {
     QVERIFY(error);
     QVERIFY(error->code != 0);
     QCOMPARE(error->text, QString::fromLocal8Bit(std::strerror(error->code)));
+}
+
+void tst_HidapiBackend::readWithoutDeadlineEndsOnReportOrInterruption() {
+    const QString path = testbed_->plug(sensor());
+    const std::unique_ptr<HidConnection> connection = backend_->open(path);
+    QVERIFY(connection);
+    const int length = connection->inputReportLength();
+    std::atomic<int> first = 1;
+    std::atomic<int> second = 1;
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        QByteArray buffer;
+        first = connection->read(buffer, -1);
+        second = connection->read(buffer, -1);
+    }));
+    reader->start();
+    // Should the interruption not end the wait, hanging up the device does.
+    const auto ending = qScopeGuard([&] {
+        testbed_->hangUp(path);
+        reader->wait();
+    });
+
+    testbed_->deliverInput(path, numbered(0x01, length - 1));
+    QTRY_COMPARE(first.load(), length);
+    connection->interruptRead();
+    QTRY_COMPARE(second.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_HidapiBackend)

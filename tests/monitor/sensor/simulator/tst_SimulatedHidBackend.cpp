@@ -1,6 +1,7 @@
 #include "monitor/sensor/simulator/ScenarioParser.h"
 #include "monitor/sensor/simulator/SimulatedHidBackend.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,7 @@ private slots:
     void plugInAgainStartsTheReportsOver();
     void playsScheduledEvents();
     void pullingWakesAWaitingRead();
+    void interruptionEndsAWaitOrTheNextOne();
     void readsOnAThreadWhileWritingOnThis();
     void buildsFromAScenarioFile();
 
@@ -262,6 +264,34 @@ void TestSimulatedHidBackend::pullingWakesAWaitingRead() {
     QTRY_COMPARE(timed.load(), -1);
     QCOMPARE(untimed.load(), -1);
     QVERIFY(reader->wait());
+}
+
+void TestSimulatedHidBackend::interruptionEndsAWaitOrTheNextOne() {
+    const auto backend = backendFor("device\n");
+    QVERIFY(backend);
+    const auto connection = backend->open(PathOf(0));
+    std::atomic<bool> reading = false;
+    std::atomic<int> result = 1;
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        QByteArray buffer;
+        reading = true;
+        result = connection->read(buffer, -1);
+    }));
+    reader->start();
+    // Should the interruption not end the wait, pulling the device does.
+    const auto ending = qScopeGuard([&] {
+        backend->unplugNow(0);
+        reader->wait();
+    });
+    QTRY_VERIFY(reading.load());
+
+    connection->interruptRead();
+    QTRY_COMPARE(result.load(), 0);
+
+    // Interrupted before it began: the read ends all the same.
+    QByteArray buffer;
+    connection->interruptRead();
+    QCOMPARE(connection->read(buffer, -1), 0);
 }
 
 void TestSimulatedHidBackend::readsOnAThreadWhileWritingOnThis() {
