@@ -41,8 +41,32 @@ OfficeStatusBar::OfficeStatusBar(const Clock& clock, QWidget* parent)
 
     ticker_->setInterval(1000);
     connect(ticker_, &QTimer::timeout, this, &OfficeStatusBar::refreshClock);
-    ticker_->start();
     refreshClock();
+}
+
+void OfficeStatusBar::showEvent(QShowEvent* event) {
+    QStatusBar::showEvent(event);
+    refreshClock();
+    ticker_->start();
+}
+
+void OfficeStatusBar::hideEvent(QHideEvent* event) {
+    ticker_->stop();
+    QStatusBar::hideEvent(event);
+}
+
+// QProgressBar paints itself at once on every step it takes, a paint and a
+// flush to the screen of their own; the step joins the window's next paint
+// instead, with the reading or the tick that moved it.
+void OfficeStatusBar::moveProgress(int minimum, int maximum, int position) {
+    // Turning updates back on asks for a paint even when nothing moved.
+    if (minimum == progress_->minimum() && maximum == progress_->maximum() &&
+        position == progress_->value())
+        return;
+    progress_->setUpdatesEnabled(false);
+    progress_->setRange(minimum, maximum);
+    progress_->setValue(position);
+    progress_->setUpdatesEnabled(true);
 }
 
 QLabel* OfficeStatusBar::textPanel(int panel) const {
@@ -67,9 +91,7 @@ int OfficeStatusBar::progressMaximum() const {
 void OfficeStatusBar::setProgressMaximum(int maximum) {
     // An empty range would turn the bar into a busy indicator.
     const int top = qMax(maximum, 1);
-    const int position = qMin(progressPosition(), top);
-    progress_->setRange(0, top);
-    progress_->setValue(position);
+    moveProgress(0, top, qMin(progressPosition(), top));
 }
 
 int OfficeStatusBar::progressPosition() const {
@@ -78,7 +100,7 @@ int OfficeStatusBar::progressPosition() const {
 }
 
 void OfficeStatusBar::setProgressPosition(int position) {
-    progress_->setValue(qBound(0, position, progress_->maximum()));
+    moveProgress(0, progress_->maximum(), qBound(0, position, progress_->maximum()));
 }
 
 void OfficeStatusBar::setClockFormat(const QString& format) {

@@ -41,7 +41,14 @@ public:
     // Shows the clock's present time at once.
     void refreshClock();
 
+protected:
+    // The clock ticks only while the bar is seen: hidden in the notification
+    // area or minimised, nobody reads it.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void moveProgress(int minimum, int maximum, int position);
     QLabel* textPanel(int panel) const;
 
     const Clock& clock_;

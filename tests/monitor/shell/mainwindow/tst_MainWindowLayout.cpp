@@ -518,9 +518,13 @@ void MainWindowLayoutTest::statusBarStartsDisconnectedAndShowsTheClock() {
     QVERIFY(bar->setProperty("clockFormat", QStringLiteral("MM/dd/yyyy hh:mm:ss")));
     QCOMPARE(bar->panelText(OfficeStatusBar::ClockPanel), QStringLiteral("03/14/2026 13:48:20"));
 
+    // It ticks while on screen.
+    form_.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form_));
     clock_.advance(65000);
     QTRY_COMPARE(bar->panelText(OfficeStatusBar::ClockPanel),
                  QStringLiteral("03/14/2026 13:49:25"));
+    form_.hide();
     bar->setClockFormat(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 
     bar->setPanelText(OfficeStatusBar::StatePanel, QStringLiteral("Stato: Connesso"));
