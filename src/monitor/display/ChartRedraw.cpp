@@ -39,22 +39,44 @@ qint64 ChartRedraw::PauseAfter(qint64 drawMilliseconds) {
     return std::clamp(drawMilliseconds * PausePerDrawTime, ShortestPause, LongestPause);
 }
 
+int ChartRedraw::pendingIn() const {
+    if (posted_)
+        return 0;
+    return timer_.isActive() ? timer_.interval() : -1;
+}
+
 void ChartRedraw::request() {
     if (!seen_) {
         owed_ = true;
         return;
     }
-    if (timer_.isActive())
+    if (isPending())
         return;
     const qint64 waited = lastDrawn_ ? nowMs_() - *lastDrawn_ : pause_;
-    timer_.start(int(std::max<qint64>(0, pause_ - waited)));
+    const qint64 wait = pause_ - waited;
+    if (wait > 0) {
+        timer_.start(int(wait));
+        return;
+    }
+    posted_ = true;
+    QMetaObject::invokeMethod(this, &ChartRedraw::drawPosted, Qt::QueuedConnection);
 }
 
 void ChartRedraw::drawPending() {
-    if (!timer_.isActive())
+    if (!isPending())
         return;
-    timer_.stop();
+    cancel();
     draw();
+}
+
+void ChartRedraw::cancel() {
+    timer_.stop();
+    posted_ = false;
+}
+
+void ChartRedraw::drawPosted() {
+    if (std::exchange(posted_, false))
+        draw();
 }
 
 // A minimised window's widgets get spontaneous hide and show events while
@@ -62,8 +84,8 @@ void ChartRedraw::drawPending() {
 bool ChartRedraw::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide) {
         seen_ = false;
-        owed_ = owed_ || timer_.isActive();
-        timer_.stop();
+        owed_ = owed_ || isPending();
+        cancel();
     } else if (event->type() == QEvent::Show) {
         seen_ = true;
         // After the show has run its course, so that the chart has its size.

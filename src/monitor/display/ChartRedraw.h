@@ -29,7 +29,7 @@ public:
     // chart is out of sight.
     void drawPending();
     // How long until the redraw asked for; -1 when none is pending.
-    int pendingIn() const { return timer_.isActive() ? timer_.interval() : -1; }
+    int pendingIn() const;
 
     // The pause after a redraw that took this long.
     static qint64 PauseAfter(qint64 drawMilliseconds);
@@ -38,11 +38,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool isPending() const { return posted_ || timer_.isActive(); }
+    void cancel();
+    void drawPosted();
     void draw();
 
     QCustomPlot* chart_;
     std::function<qint64()> nowMs_;
     QTimer timer_;
+    // A redraw due at once waits in the event queue rather than on a timer:
+    // it then runs before the window's pending paint, and the chart reaches
+    // the screen in the same paint as the reading that moved it.
+    bool posted_ = false;
     // When the last redraw ended; none before the first.
     std::optional<qint64> lastDrawn_;
     qint64 pause_ = 0;

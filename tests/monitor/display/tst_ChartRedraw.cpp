@@ -1,5 +1,7 @@
 #include "monitor/display/ChartRedraw.h"
 
+#include <QHash>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -23,6 +25,26 @@ struct ShownChart {
     bool exposed = false;
 };
 
+// Numbers the window's paints, and tells in which one each watched widget
+// was painted.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* window) { window->installEventFilter(this); }
+    void watch(QWidget* widget) { widget->installEventFilter(this); }
+
+    int windowPaints = 0;
+    QHash<QObject*, QList<int>> paintedIn;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest)
+            ++windowPaints;
+        else if (event->type() == QEvent::Paint)
+            paintedIn[watched].append(windowPaints);
+        return false;
+    }
+};
+
 } // namespace
 
 class tst_ChartRedraw : public QObject {
@@ -36,6 +58,7 @@ private slots:
     void aRequestWaitsOutThePauseOfTheLastRedraw();
     void nothingIsDrawnOutOfSight_data();
     void nothingIsDrawnOutOfSight();
+    void aRedrawJoinsThePaintOfTheChangeThatAskedForIt();
 };
 
 void tst_ChartRedraw::pauseGrowsWithTheDrawingTime_data() {
@@ -152,6 +175,29 @@ void tst_ChartRedraw::nothingIsDrawnOutOfSight() {
     comeBack();
     QCoreApplication::processEvents();
     QCOMPARE(drawn.count(), 2);
+}
+
+// A reading changes a label and asks for a redraw: both reach the screen in
+// one paint of the window, not the chart in a paint and a flush of its own.
+void tst_ChartRedraw::aRedrawJoinsThePaintOfTheChangeThatAskedForIt() {
+    ShownChart shown;
+    QVERIFY(shown.exposed);
+    auto* label = new QLabel(QStringLiteral("21.50"));
+    shown.window.layout()->addWidget(label);
+    QTRY_VERIFY(label->isVisible());
+    QCoreApplication::processEvents();
+    ChartRedraw redraw(shown.chart);
+    PaintLog log(&shown.window);
+    log.watch(shown.chart);
+    log.watch(label);
+
+    label->setText(QStringLiteral("21.51"));
+    redraw.request();
+    QTRY_VERIFY(!log.paintedIn.value(shown.chart).isEmpty());
+    QTRY_VERIFY(!log.paintedIn.value(label).isEmpty());
+
+    QCOMPARE(log.paintedIn.value(shown.chart), log.paintedIn.value(label));
+    QCOMPARE(log.paintedIn.value(label).size(), 1);
 }
 
 QTEST_MAIN(tst_ChartRedraw)
