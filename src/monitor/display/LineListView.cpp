@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 // Room the item delegate takes beside the text.
@@ -95,6 +96,7 @@ QModelIndex LineListView::indexAt(const QPoint& point) const {
 
 void LineListView::reset() {
     widestRow_ = 0;
+    unmeasuredFrom_.reset();
     measureRows(0, rowCount() - 1);
     QAbstractItemView::reset();
 }
@@ -221,19 +223,43 @@ void LineListView::changeEvent(QEvent* event) {
 }
 
 void LineListView::rowsInserted(const QModelIndex& parent, int start, int end) {
-    if (parent == rootIndex()) {
-        measureRows(start, end);
-        // Once per pass of the event loop, however many rows arrive in it.
-        scheduleDelayedItemsLayout();
+    if (parent != rootIndex()) {
+        QAbstractItemView::rowsInserted(parent, start, end);
+        return;
     }
+    if (!seen_) {
+        // The base class would only arm a timer to fetch more rows, which a
+        // model with all its rows at hand never has.
+        unmeasuredFrom_ = std::min(unmeasuredFrom_.value_or(start), start);
+        return;
+    }
+    measureRows(start, end);
+    // Once per pass of the event loop, however many rows arrive in it.
+    scheduleDelayedItemsLayout();
     QAbstractItemView::rowsInserted(parent, start, end);
 }
 
 void LineListView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
     QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
-    if (parent == rootIndex()) {
+    if (parent != rootIndex())
+        return;
+    if (unmeasuredFrom_ && *unmeasuredFrom_ > start)
+        unmeasuredFrom_ = std::max(start, *unmeasuredFrom_ - (end - start + 1));
+    if (seen_)
         scheduleDelayedItemsLayout();
-    }
+}
+
+void LineListView::showEvent(QShowEvent* event) {
+    seen_ = true;
+    if (const std::optional<int> from = std::exchange(unmeasuredFrom_, std::nullopt))
+        measureRows(*from, rowCount() - 1);
+    scheduleDelayedItemsLayout();
+    QAbstractItemView::showEvent(event);
+}
+
+void LineListView::hideEvent(QHideEvent* event) {
+    seen_ = false;
+    QAbstractItemView::hideEvent(event);
 }
 
 void LineListView::measureRows(int first, int last) {

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 
+#include <optional>
+
 // A read-only list view whose rows are all one line of text high. With every
 // row the same height the view needs no per-row layout: adding rows costs the
 // same with a week of them as with none, where QListView lays every row out
@@ -31,6 +33,10 @@ protected:
     void changeEvent(QEvent* event) override;
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    // Out of sight (hidden or minimised) new rows are neither measured nor
+    // laid out; the first show does both for all of them at once.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     int rowCount() const;
@@ -43,4 +49,7 @@ private:
     void measureRows(int first, int last);
 
     int widestRow_ = 0;
+    bool seen_ = false;
+    // The first row added while out of sight.
+    std::optional<int> unmeasuredFrom_;
 };

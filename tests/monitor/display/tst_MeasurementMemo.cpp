@@ -14,6 +14,8 @@ private slots:
     void modelServesTheLines();
     void followsTheBottomOnlyWhileThere();
     void clickAndKeysPickLines();
+    void linesAddedOutOfSightAreLaidOutWhenSeen_data();
+    void linesAddedOutOfSightAreLaidOutWhenSeen();
 
 private:
     static void appendNumbered(ReadingHistory& history, int from, int count);
@@ -153,6 +155,51 @@ void tst_MeasurementMemo::clickAndKeysPickLines() {
     QTest::keyClick(&memo, Qt::Key_End);
     QCOMPARE(memo.currentIndex().row(), 99);
     QVERIFY(lastLineVisible(memo));
+}
+
+void tst_MeasurementMemo::linesAddedOutOfSightAreLaidOutWhenSeen_data() {
+    QTest::addColumn<bool>("minimised");
+    QTest::newRow("hidden in the notification area") << false;
+    QTest::newRow("minimised") << true;
+}
+
+// Out of sight the memo neither measures nor lays out the lines that arrive;
+// when seen again it shows them at once, the newest in view. Its lines are
+// wider than it is, so a wider one moves the range across.
+void tst_MeasurementMemo::linesAddedOutOfSightAreLaidOutWhenSeen() {
+    QFETCH(bool, minimised);
+    ReadingHistory history;
+    MeasurementMemo memo(history);
+    memo.resize(120, 120);
+    appendNumbered(history, 0, 20);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    QScrollBar* down = memo.verticalScrollBar();
+    QScrollBar* across = memo.horizontalScrollBar();
+    QTRY_COMPARE(down->value(), down->maximum());
+    const int rangeDown = down->maximum();
+    const int rangeAcross = across->maximum();
+
+    if (minimised)
+        memo.setWindowState(Qt::WindowMinimized);
+    else
+        memo.hide();
+    QCoreApplication::processEvents();
+    SensorReading wide = ReadingOfLine(QStringLiteral("15/12/26 13:49:00; -39.87; 100"));
+    wide.at = QDateTime(QDate(2026, 12, 15), QTime(13, 49));
+    history.append(wide, true);
+    appendNumbered(history, 100, 20);
+    QCoreApplication::processEvents();
+    QCOMPARE(down->maximum(), rangeDown);
+    QCOMPARE(across->maximum(), rangeAcross);
+
+    if (minimised)
+        memo.setWindowState(Qt::WindowNoState);
+    else
+        memo.show();
+    QTRY_VERIFY(down->maximum() > rangeDown);
+    QTRY_VERIFY(across->maximum() > rangeAcross);
+    QCOMPARE(down->value(), down->maximum());
 }
 
 QTEST_MAIN(tst_MeasurementMemo)
