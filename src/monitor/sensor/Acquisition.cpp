@@ -10,6 +10,7 @@
 #include "platform/Prompts.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 namespace {
 
@@ -35,6 +36,7 @@ Acquisition::Acquisition(const SensorWidgets& widgets, SensorLink& link,
     connect(w_.Inizia1, &QToolButton::clicked, this, &Acquisition::RDbuttonClick);
     connect(w_.Termina1, &QToolButton::clicked, this, &Acquisition::RDbuttonClick);
     connect(w_.Timer1, &QTimer::timeout, this, &Acquisition::Timer1Timer);
+    w_.time->installEventFilter(this);
     connect(w_.TrackBarRitardo, &QSlider::valueChanged, this, &Acquisition::TrackBarRitardoChange);
     connect(w_.TrackBarCalib, &QSlider::valueChanged, this, &Acquisition::TrackBarCalibChange);
 }
@@ -147,12 +149,25 @@ void Acquisition::devicesReleased() {
     }
 }
 
+// Out of sight (the window in the notification area, another ribbon page
+// up) the elapsed time is not written: the field catches up when shown.
 void Acquisition::Timer1Timer() {
-    w_.time->setText(ElapsedTimeText(state_.InizioAcquisizione.msecsTo(clock_.now())));
+    if (w_.time->isVisible())
+        showElapsed();
     Q_EMIT link_.acquisitionTick();
     OfficeStatusBar* bar = w_.AdvOfficeStatusBar1;
     if (bar->progressPosition() < bar->progressMaximum())
         bar->setProgressPosition(bar->progressPosition() + 1);
+}
+
+void Acquisition::showElapsed() {
+    w_.time->setText(ElapsedTimeText(state_.InizioAcquisizione.msecsTo(clock_.now())));
+}
+
+bool Acquisition::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == w_.time && event->type() == QEvent::Show && w_.Timer1->isActive())
+        showElapsed();
+    return QObject::eventFilter(watched, event);
 }
 
 void Acquisition::TrackBarRitardoChange() {

@@ -41,7 +41,12 @@ public:
     // The idle values are on show since the last acquisition ended.
     bool idleShown() const { return idleShown_; }
 
+protected:
+    // Brings the elapsed time up to date when its field comes into sight.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void showElapsed();
     void start();
     void stop();
     void showStopped();

@@ -287,6 +287,8 @@ private Q_SLOTS:
 
     void unplugAndReplugRestartsTheAcquisition() {
         QVERIFY(run(sensor() + ReportA + ReportB));
+        monitor_->form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&monitor_->form()));
         QTRY_COMPARE(memoLines(), 2);
         monitor_->clock.advance((65 * 60 + 3) * 1000 + 999);
         PartOf<Acquisition>(monitor_->form()).Timer1Timer();
@@ -353,6 +355,8 @@ private Q_SLOTS:
     void startStopStart() {
         withoutAutoStart();
         QVERIFY(run(sensor() + ReportA + ReportB + ReportC));
+        monitor_->form().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&monitor_->form()));
         QCOMPARE(w().RDbutton->text(), QStringLiteral("Start"));
         QCOMPARE(w().AdvOfficeStatusBar1->panelText(0), QStringLiteral("Stato: Connesso"));
         QVERIFY(w().Inizia1->isEnabled());
@@ -562,6 +566,24 @@ private Q_SLOTS:
         QCOMPARE(hints(), (QStringList{"Adquisicion no activada", "Adquisicion no activada"}));
         QCOMPARE(w().RDbutton->toolTip(), QStringLiteral("Iniciar adquisicion"));
         QCOMPARE(w().AdvOfficeStatusBar1->panelText(0), QStringLiteral("Estado: Conectado"));
+    }
+
+    // Nobody reads the elapsed time in the notification area: it is written
+    // again as soon as the window is seen.
+    void theElapsedTimeIsWrittenOnlyInSight() {
+        QVERIFY(run(sensor() + ReportA));
+        TMainForm& form = monitor_->form();
+        QVERIFY(!form.isVisible());
+        monitor_->clock.advance(3000);
+        PartOf<Acquisition>(form).Timer1Timer();
+        QVERIFY(w().time->text().isEmpty());
+
+        monitor_->clock.advance(2000);
+        form.show();
+        QCOMPARE(w().time->text(), QStringLiteral(" 0h 0m 5s "));
+        monitor_->clock.advance(1000);
+        PartOf<Acquisition>(form).Timer1Timer();
+        QCOMPARE(w().time->text(), QStringLiteral(" 0h 0m 6s "));
     }
 
     void theWindowComesBackThroughEitherIcon() {
