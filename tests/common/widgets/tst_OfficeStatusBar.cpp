@@ -1,4 +1,5 @@
 #include "FakeClock.h"
+#include "OutOfSight.h"
 #include "common/widgets/OfficeStatusBar.h"
 
 #include <QMainWindow>
@@ -79,11 +80,7 @@ private Q_SLOTS:
 
     // Nobody reads the clock out of sight: it stands still there and shows
     // the present time as soon as it is seen again.
-    void theClockTicksOnlyInSight_data() {
-        QTest::addColumn<bool>("minimised");
-        QTest::newRow("hidden in the notification area") << false;
-        QTest::newRow("minimised") << true;
-    }
+    void theClockTicksOnlyInSight_data() { AddOutOfSightRows(); }
 
     void theClockTicksOnlyInSight() {
         QFETCH(bool, minimised);
@@ -96,17 +93,11 @@ private Q_SLOTS:
         QTRY_COMPARE(shown.bar->panelText(OfficeStatusBar::ClockPanel),
                      QStringLiteral("14/03/2026 13:48:21"));
 
-        if (minimised)
-            shown.window.setWindowState(Qt::WindowMinimized);
-        else
-            shown.window.hide();
+        PutOutOfSight(shown.window, minimised);
         QTRY_VERIFY(!ticker->isActive());
         clock.advance(60000);
 
-        if (minimised)
-            shown.window.setWindowState(Qt::WindowNoState);
-        else
-            shown.window.show();
+        BringBack(shown.window, minimised);
         QTRY_VERIFY(ticker->isActive());
         QCOMPARE(shown.bar->panelText(OfficeStatusBar::ClockPanel),
                  QStringLiteral("14/03/2026 13:49:21"));

@@ -1,3 +1,4 @@
+#include "OutOfSight.h"
 #include "monitor/display/ChartRedraw.h"
 
 #include <QHash>
@@ -129,9 +130,7 @@ void tst_ChartRedraw::aRequestWaitsOutThePauseOfTheLastRedraw() {
 }
 
 void tst_ChartRedraw::nothingIsDrawnOutOfSight_data() {
-    QTest::addColumn<bool>("minimised");
-    QTest::newRow("hidden in the notification area") << false;
-    QTest::newRow("minimised") << true;
+    AddOutOfSightRows();
 }
 
 void tst_ChartRedraw::nothingIsDrawnOutOfSight() {
@@ -140,18 +139,8 @@ void tst_ChartRedraw::nothingIsDrawnOutOfSight() {
     QVERIFY(shown.exposed);
     ChartRedraw redraw(shown.chart);
     QSignalSpy drawn(shown.chart, &QCustomPlot::afterReplot);
-    const auto leave = [&] {
-        if (minimised)
-            shown.window.setWindowState(Qt::WindowMinimized);
-        else
-            shown.window.hide();
-    };
-    const auto comeBack = [&] {
-        if (minimised)
-            shown.window.setWindowState(Qt::WindowNoState);
-        else
-            shown.window.show();
-    };
+    const auto leave = [&] { PutOutOfSight(shown.window, minimised); };
+    const auto comeBack = [&] { BringBack(shown.window, minimised); };
 
     // A redraw waiting when the window goes, and requests while it is away.
     redraw.request();

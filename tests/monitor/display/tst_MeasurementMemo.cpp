@@ -1,4 +1,5 @@
 #include "KeptReadings.h"
+#include "OutOfSight.h"
 #include "monitor/display/MeasurementMemo.h"
 
 #include <QScrollBar>
@@ -158,9 +159,7 @@ void tst_MeasurementMemo::clickAndKeysPickLines() {
 }
 
 void tst_MeasurementMemo::linesAddedOutOfSightAreLaidOutWhenSeen_data() {
-    QTest::addColumn<bool>("minimised");
-    QTest::newRow("hidden in the notification area") << false;
-    QTest::newRow("minimised") << true;
+    AddOutOfSightRows();
 }
 
 // Out of sight the memo neither measures nor lays out the lines that arrive;
@@ -180,10 +179,7 @@ void tst_MeasurementMemo::linesAddedOutOfSightAreLaidOutWhenSeen() {
     const int rangeDown = down->maximum();
     const int rangeAcross = across->maximum();
 
-    if (minimised)
-        memo.setWindowState(Qt::WindowMinimized);
-    else
-        memo.hide();
+    PutOutOfSight(memo, minimised);
     QCoreApplication::processEvents();
     SensorReading wide = ReadingOfLine(QStringLiteral("15/12/26 13:49:00; -39.87; 100"));
     wide.at = QDateTime(QDate(2026, 12, 15), QTime(13, 49));
@@ -193,10 +189,7 @@ void tst_MeasurementMemo::linesAddedOutOfSightAreLaidOutWhenSeen() {
     QCOMPARE(down->maximum(), rangeDown);
     QCOMPARE(across->maximum(), rangeAcross);
 
-    if (minimised)
-        memo.setWindowState(Qt::WindowNoState);
-    else
-        memo.show();
+    BringBack(memo, minimised);
     QTRY_VERIFY(down->maximum() > rangeDown);
     QTRY_VERIFY(across->maximum() > rangeAcross);
     QCOMPARE(down->value(), down->maximum());
