@@ -1,5 +1,7 @@
 #include "LineListView.h"
 
+#include "common/widgets/SteadyScrollBar.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -14,6 +16,7 @@ constexpr int TextMargin = 8;
 
 LineListView::LineListView(QWidget* parent)
     : QAbstractItemView(parent) {
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
 }
