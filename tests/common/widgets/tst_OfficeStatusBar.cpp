@@ -1,5 +1,6 @@
 #include "FakeClock.h"
 #include "OutOfSight.h"
+#include "PaintCount.h"
 #include "common/widgets/OfficeStatusBar.h"
 
 #include <QMainWindow>
@@ -8,20 +9,6 @@
 #include <QTimer>
 
 namespace {
-
-// Counts the paints of one widget.
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A main window with the status bar, on screen.
 struct ShownBar {

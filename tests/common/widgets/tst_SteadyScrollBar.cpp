@@ -1,23 +1,7 @@
+#include "PaintCount.h"
 #include "common/widgets/SteadyScrollBar.h"
 
 #include <QTest>
-
-namespace {
-
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-} // namespace
 
 class tst_SteadyScrollBar : public QObject {
     Q_OBJECT
