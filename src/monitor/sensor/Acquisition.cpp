@@ -149,8 +149,8 @@ void Acquisition::devicesReleased() {
     }
 }
 
-// Out of sight (the window in the notification area, another ribbon page
-// up) the elapsed time is not written: the field catches up when shown.
+// Out of sight (the window in the notification area) the elapsed time is not
+// written: the field catches up when shown.
 void Acquisition::Timer1Timer() {
     if (w_.time->isVisible())
         showElapsed();

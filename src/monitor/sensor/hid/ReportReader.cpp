@@ -34,11 +34,7 @@ ReportReader::~ReportReader() {
 
 void ReportReader::stop() {
     std::unique_lock lock(mutex_);
-    // A reader stopped before has been interrupted already, and its connection
-    // may be gone by now.
-    if (!std::exchange(stopRequested_, true) && !finished_)
-        connection_.interruptRead();
-    changed_.notify_all();
+    askToStop();
     // The thread may still be inside a read; whatever it reads from now on is
     // delivered here instead of through the event loop.
     while (!finished_ || pending_) {
@@ -59,6 +55,12 @@ void ReportReader::stop() {
 
 void ReportReader::requestStop() {
     const std::lock_guard lock(mutex_);
+    askToStop();
+}
+
+// With the lock held. A reader stopped before has been interrupted already,
+// and its connection may be gone by now.
+void ReportReader::askToStop() {
     if (!std::exchange(stopRequested_, true) && !finished_)
         connection_.interruptRead();
     changed_.notify_all();

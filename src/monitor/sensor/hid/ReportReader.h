@@ -46,6 +46,7 @@ Q_SIGNALS:
     void readFailed();
 
 private:
+    void askToStop();
     void run();
     bool readOnce(QByteArray& buffer);
     bool handOver(QByteArray report);
